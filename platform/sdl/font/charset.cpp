@@ -1,0 +1,21 @@
+#include "platform/sdl/font/charset.h"
+
+#include "platform/sdl/font/font_internal.h"
+
+namespace {
+
+const CharsetInfo kCharsets[] = {
+    {kShiftJisCharset, "CP932", "ja", true},
+    {129, "CP949", "ko", false},  // Hangul
+    {134, "GBK", "zh-cn", false},  // GB2312
+    {136, "BIG5", "zh-tw", false},  // Big5
+};
+
+}  // namespace
+
+const CharsetInfo& CharsetInfoOf(int characterSet) {
+    for (const CharsetInfo& row : kCharsets) {
+        if (row.value == characterSet) return row;
+    }
+    return kCharsets[0];
+}

@@ -1,0 +1,111 @@
+#include "platform/sdl/font/face_match.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+
+#include "platform/sdl/font/charset.h"
+
+namespace {
+
+// The built-in face: the fixed-pitch gothic face the text was designed for,
+// then the free gothic face that stands in for it on most systems.
+const char* const kBuiltInFamilies[] = {
+    "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF",  // "ＭＳ ゴシック"
+    "MS Gothic",
+    "IPAGothic",
+};
+
+// Faces at least this heavy count as bold.
+constexpr int kBoldWeight = 600;
+constexpr int kNormalWeight = 400;
+
+// Converts all of text from one code page to another; false when any byte
+// sequence is invalid or incomplete.
+bool Convert(const char* from, const char* to, const std::string& text, std::string* out) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string result(text.size() * 4 + 8, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* outPtr = result.data();
+    size_t outLeft = result.size();
+    size_t done = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (done == static_cast<size_t>(-1) || inLeft != 0) return false;
+    result.resize(result.size() - outLeft);
+    *out = result;
+    return true;
+}
+
+bool Initialised() {
+    static bool initialised = false;
+    if (!initialised) initialised = FcInit() == FcTrue;
+    return initialised;
+}
+
+}  // namespace
+
+int FontWeightOf(int thickness) {
+    if (thickness <= 0) return 0;
+    return thickness >= 10 ? 1000 : thickness * 100;
+}
+
+std::string FaceNameAsUtf8(const char* face, int characterSet) {
+    std::string name(face);
+    std::string utf8;
+    if (Convert("UTF-8", "UTF-8", name, &utf8)) return utf8;
+    if (Convert(CharsetInfoOf(characterSet).codePage, "UTF-8", name, &utf8)) return utf8;
+    return std::string();
+}
+
+bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why) {
+    if (!Initialised()) {
+        *why = "fontconfig could not start";
+        return false;
+    }
+    int weight = FontWeightOf(values.thickness);
+    FcPattern* pattern = FcPatternCreate();
+    std::string name = FaceNameAsUtf8(values.face, values.characterSet);
+    if (values.face[0] == '\0') {
+        for (const char* family : kBuiltInFamilies) {
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+        }
+    } else if (!name.empty()) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    }
+    FcPatternAddString(pattern, FC_LANG,
+                       reinterpret_cast<const FcChar8*>(CharsetInfoOf(values.characterSet).language));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight == 0 ? kNormalWeight : weight));
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* file = nullptr;
+    if (match == nullptr || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
+        if (match != nullptr) FcPatternDestroy(match);
+        *why = "fontconfig found no installed face";
+        return false;
+    }
+    int index = 0;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    int faceWeight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &faceWeight);
+    choice->file = reinterpret_cast<const char*>(file);
+    choice->index = index;
+    choice->emboldenIt = weight >= kBoldWeight && FcWeightToOpenType(faceWeight) < kBoldWeight;
+    FcPatternDestroy(match);
+    return true;
+}
+
+void EndFaceMatching() {
+    // fontconfig keeps its configuration and caches for the whole process;
+    // FcFini would only make the next start read them again.
+}

@@ -1,0 +1,29 @@
+// Choosing the installed font file for the default font through fontconfig.
+#pragma once
+
+#include <string>
+
+#include "platform/sdl/font/font_internal.h"
+
+struct FaceChoice {
+    std::string file;
+    int index = 0;            // face index inside the file
+    bool emboldenIt = false;  // the weight asks for bold that the face lacks
+};
+
+// Weight from thickness: thickness x 100, 0 for the face's normal weight.
+int FontWeightOf(int thickness);
+
+// The face name as UTF-8: kept when it is valid UTF-8, else read in the code
+// page of the character set. Empty when it cannot be read at all.
+std::string FaceNameAsUtf8(const char* face, int characterSet);
+
+// Picks the installed face nearest to the values: the named face (or the
+// built-in gothic face when the name is empty) for the character set's
+// language, upright, fixed pitch preferred, in the weight asked for. A name
+// that is not installed falls back to the nearest face for that language.
+// Returns false, with the reason in *why, when no face is found.
+bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why);
+
+// Releases fontconfig's caches; the next ChooseFace loads them again.
+void EndFaceMatching();
