@@ -1,0 +1,217 @@
+// The hi-score file: what each file loads, and what a save leaves on disk.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "records/hiscore.h"
+#include "scratch_dir.h"
+
+namespace {
+
+const char* const kFile = "HiScore.dat";
+
+std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+struct stat StatOf(const char* name)
+{
+    struct stat status {};
+    EXPECT_EQ(stat(name, &status), 0) << "expected " << name << " to exist";
+    return status;
+}
+
+// Dates the file far back, so an untouched file is told from a rewritten one.
+void DateBack(const char* name)
+{
+    const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, name, times, 0), 0) << "expected to date back " << name;
+}
+
+std::vector<std::string> Names(std::initializer_list<const char*> names) { return {names.begin(), names.end()}; }
+
+struct HiScoreCase {
+    const char* name;
+    std::optional<std::string> file;  // nullopt: no hi-score file
+    int32_t loaded;
+    int32_t score;
+    bool saved;
+    std::optional<std::string> file_after;
+};
+
+void PrintTo(const HiScoreCase& row, std::ostream* out) { *out << row.name; }
+
+const HiScoreCase kHiScoreCases[] = {
+    {"MissingScoreFive", std::nullopt, 5, 5, false, std::nullopt},
+    {"MissingScoreSix", std::nullopt, 5, 6, true, Bytes({0x06, 0, 0, 0})},
+    {"SevenEqualScore", Bytes({0x07, 0, 0, 0}), 7, 7, false, Bytes({0x07, 0, 0, 0})},
+    {"SevenLowerScore", Bytes({0x07, 0, 0, 0}), 7, 3, false, Bytes({0x07, 0, 0, 0})},
+    {"SevenHigherScore", Bytes({0x07, 0, 0, 0}), 7, 8, true, Bytes({0x08, 0, 0, 0})},
+    {"MinusOneScoreZero", Bytes({0xFF, 0xFF, 0xFF, 0xFF}), -1, 0, true, Bytes({0, 0, 0, 0})},
+    {"TwoBytes", Bytes({0x0A, 0x00}), 10, 11, true, Bytes({0x0B, 0, 0, 0})},
+    {"EmptyScoreZero", "", 0, 0, false, ""},
+    {"EmptyScoreOne", "", 0, 1, true, Bytes({0x01, 0, 0, 0})},
+    {"SixBytes", Bytes({0x0C, 0, 0, 0, 0xAA, 0xBB}), 12, 300, true, Bytes({0x2C, 0x01, 0, 0})},
+    {"SixBytesEqualScore", Bytes({0x0C, 0, 0, 0, 0xAA, 0xBB}), 12, 12, false, Bytes({0x0C, 0, 0, 0, 0xAA, 0xBB})},
+    {"LittleEndian", Bytes({0x00, 0x01, 0x00, 0x00}), 256, 0x01020304, true, Bytes({0x04, 0x03, 0x02, 0x01})},
+};
+
+class HiScoreFileTest : public ScratchDirTest, public ::testing::WithParamInterface<HiScoreCase> {};
+
+TEST_P(HiScoreFileTest, LoadsAndSaves)
+{
+    const HiScoreCase& row = GetParam();
+    if (row.file) {
+        WriteFileBytes(kFile, *row.file);
+        DateBack(kFile);
+    }
+    HiScore = 0;
+
+    LoadHiScore();
+    ASSERT_EQ(HiScore, row.loaded) << "expected the best loaded as " << row.loaded << ", got " << HiScore;
+
+    bool saved = SaveHiScore(row.score);
+    EXPECT_EQ(saved, row.saved) << "expected SaveHiScore(" << row.score << ") to return " << row.saved;
+    int32_t best = row.saved ? row.score : row.loaded;
+    EXPECT_EQ(HiScore, best) << "expected the best in memory " << best << ", got " << HiScore;
+    std::string after = ReadFileBytes(kFile);
+    std::string want = row.file_after.value_or("<missing>");
+    EXPECT_EQ(after, want) << "expected the file " << HexBytes(want) << ", got " << HexBytes(after);
+    EXPECT_EQ(DirectoryNames(), row.file_after ? Names({kFile}) : Names({})) << "expected no temporary file left";
+    if (row.file && !row.saved) {
+        EXPECT_EQ(StatOf(kFile).st_mtime, 1000000000) << "expected the modification time untouched";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HiScoreFileTest, ::testing::ValuesIn(kHiScoreCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where the file cannot be written, it keeps its bytes while the new best
+// holds in memory. Mode bits alone decide, so this holds when run as root.
+struct UnwritableCase {
+    const char* name;
+    bool file_exists;
+    mode_t file_mode;
+    mode_t directory_mode;
+};
+
+void PrintTo(const UnwritableCase& row, std::ostream* out) { *out << row.name; }
+
+const UnwritableCase kUnwritableCases[] = {
+    {"ReadOnlyFile", true, 0444, 0755},
+    {"UnwritableDirectory", true, 0644, 0555},
+    {"UnwritableDirectoryNoFile", false, 0, 0555},
+};
+
+class UnwritableHiScoreTest : public ScratchDirTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableHiScoreTest, KeepsFileAndNewBestInMemory)
+{
+    const UnwritableCase& row = GetParam();
+    const std::string old_bytes = Bytes({0x03, 0, 0, 0});
+    if (row.file_exists) {
+        WriteFileBytes(kFile, old_bytes);
+        ASSERT_EQ(chmod(kFile, row.file_mode), 0);
+    }
+    ASSERT_EQ(chmod(".", row.directory_mode), 0);
+    LoadHiScore();
+    int32_t loaded = HiScore;
+
+    EXPECT_TRUE(SaveHiScore(9)) << "expected a new best of 9 over " << loaded;
+    EXPECT_EQ(HiScore, 9) << "expected the new best kept in memory";
+    EXPECT_FALSE(SaveHiScore(8)) << "expected 8 not to beat the best of 9 held in memory";
+
+    std::string want = row.file_exists ? old_bytes : "<missing>";
+    std::string after = ReadFileBytes(kFile);
+    EXPECT_EQ(after, want) << "expected the file " << HexBytes(want) << ", got " << HexBytes(after);
+    EXPECT_EQ(DirectoryNames(), row.file_exists ? Names({kFile}) : Names({})) << "expected no temporary file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnwritableHiScoreTest, ::testing::ValuesIn(kUnwritableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A write that fails part-way (here: the file size limit) leaves the old file
+// whole and no temporary file.
+class FailedWriteTest : public ScratchDirTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailedWriteTest, LeavesOldBestAndNoTemporaryFile)
+{
+    bool file_exists = GetParam();
+    const std::string old_bytes = Bytes({0x03, 0, 0, 0});
+    if (file_exists) {
+        WriteFileBytes(kFile, old_bytes);
+    }
+    LoadHiScore();
+    int32_t loaded = HiScore;
+
+    struct rlimit old_limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    struct rlimit no_growth = old_limit;
+    no_growth.rlim_cur = 0;
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &no_growth), 0);
+    bool saved = SaveHiScore(loaded + 1);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_TRUE(saved) << "expected the new best reported even though the file was not written";
+    EXPECT_EQ(HiScore, loaded + 1) << "expected the new best kept in memory";
+    std::string want = file_exists ? old_bytes : "<missing>";
+    std::string after = ReadFileBytes(kFile);
+    EXPECT_EQ(after, want) << "expected the file " << HexBytes(want) << ", got " << HexBytes(after);
+    EXPECT_EQ(DirectoryNames(), file_exists ? Names({kFile}) : Names({})) << "expected no temporary file";
+    LoadHiScore();
+    EXPECT_EQ(HiScore, loaded) << "expected the file to read as the old best " << loaded;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FailedWriteTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "OldFile" : "NoFile"); });
+
+class HiScoreReplaceTest : public ScratchDirTest {};
+
+TEST_F(HiScoreReplaceTest, KeepsPermissionBitsOfOldFile)
+{
+    WriteFileBytes(kFile, Bytes({0x03, 0, 0, 0}));
+    ASSERT_EQ(chmod(kFile, 0640), 0);
+    LoadHiScore();
+    ASSERT_TRUE(SaveHiScore(4));
+    mode_t mode = StatOf(kFile).st_mode & 07777;
+    EXPECT_EQ(mode, 0640u) << "expected mode 0640, got 0" << std::oct << mode;
+}
+
+TEST_F(HiScoreReplaceTest, NewFileFollowsUmask)
+{
+    mode_t old_mask = umask(027);
+    LoadHiScore();
+    bool saved = SaveHiScore(6);
+    umask(old_mask);
+    ASSERT_TRUE(saved);
+    mode_t mode = StatOf(kFile).st_mode & 07777;
+    EXPECT_EQ(mode, 0640u) << "expected mode 0640 under umask 027, got 0" << std::oct << mode;
+}
+
+TEST_F(HiScoreReplaceTest, LinkStaysAndItsTargetIsReplaced)
+{
+    ASSERT_EQ(mkdir("store", 0755), 0);
+    WriteFileBytes("store/best.dat", Bytes({0x03, 0, 0, 0}));
+    ASSERT_EQ(symlink("store/best.dat", kFile), 0);
+    LoadHiScore();
+    ASSERT_TRUE(SaveHiScore(4));
+
+    struct stat link_status {};
+    ASSERT_EQ(lstat(kFile, &link_status), 0);
+    EXPECT_TRUE(S_ISLNK(link_status.st_mode)) << "expected " << kFile << " still a link";
+    std::string after = ReadFileBytes("store/best.dat");
+    EXPECT_EQ(after, Bytes({0x04, 0, 0, 0})) << "expected the target [04 00 00 00], got " << HexBytes(after);
+    EXPECT_EQ(DirectoryNames(), Names({kFile, "store"})) << "expected no temporary file";
+}
+
+}  // namespace
