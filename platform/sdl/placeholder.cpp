@@ -1,1 +1,0 @@
-// placeholder until the kit's sources land
