@@ -1,0 +1,261 @@
+/* The probe client: drives a program's window through the X server and reads
+ * its pixels back, so that what is measured is what a player would see.
+ *
+ *   xprobe frame NAME BACK               wait for the window's first frame
+ *   xprobe startup NAME BACK -- CMD...   exec CMD, time its first frame, read
+ *                                        its peak memory, close it
+ *   xprobe latency NAME COUNT [start]    press Z COUNT times, time each press
+ *                                        until the COUNT field changes
+ *   xprobe burst NAME COUNT PERIOD HOLD  press Z COUNT times on a fixed beat
+ *                                        (microseconds), count field changes
+ *   xprobe close NAME                    ask the window to close
+ *
+ * BACK is the background colour as RRGGBB. A frame counts as drawn when the
+ * bottom-right corner has the background colour and the COUNT field's box
+ * holds something else. Results are printed as key=value words on one line. */
+#define _GNU_SOURCE
+#include <X11/keysym.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "stats.h"
+#include "xwin.h"
+
+/* The COUNT field of the game's screen: four characters of 20 pixels. */
+enum { kFieldX = 100, kFieldY = 120, kFieldW = 80, kFieldH = 20 };
+/* A point of background that no text reaches. */
+enum { kCornerX = 630, kCornerY = 470 };
+/* Release to the next press: at least 2 ms, or X folds them into a repeat. */
+enum { kReleaseGapMicros = 3000, kMinReleaseGapMicros = 2000 };
+enum { kSampleTimeoutMicros = 250000 };
+/* Between two reads of a box the probe sleeps a little, so that it and the X
+ * server do not take a whole core from the program being measured. */
+enum { kPollGapMicros = 50 };
+
+static Window WaitForWindow(Display* dpy, const char* name, int64_t deadline)
+{
+    for (;;) {
+        Window win = FindWindowByName(dpy, name);
+        if (win || NowMicros() > deadline) return win;
+        SleepUntilMicros(NowMicros() + 500);
+    }
+}
+
+/* Finds and focuses the window, then waits until its first frame is on the
+ * screen. Returns the window, or 0 on timeout. */
+static Window WaitForFrame(Display* dpy, const char* name, uint32_t back, int64_t deadline)
+{
+    Window win = WaitForWindow(dpy, name, deadline);
+    if (!win) return 0;
+    FocusWindow(dpy, win);
+    PixelBox corner, field;
+    if (MakePixelBox(&corner, kCornerX, kCornerY, 1, 1) || MakePixelBox(&field, kFieldX, kFieldY, kFieldW, kFieldH))
+        return 0;
+    Window drawn = 0;
+    while (!drawn && NowMicros() <= deadline) {
+        if (ReadPixelBox(dpy, win, &corner) == 0 && corner.pixels[0] == back &&
+            ReadPixelBox(dpy, win, &field) == 0 && CountOtherThan(&field, back) >= 10)
+            drawn = win;
+        else
+            SleepUntilMicros(NowMicros() + 200);
+    }
+    FreePixelBox(&corner);
+    FreePixelBox(&field);
+    return drawn;
+}
+
+static long PeakMemoryKb(pid_t pid)
+{
+    char path[64], line[256];
+    snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
+    FILE* f = fopen(path, "r");
+    if (!f) return -1;
+    long kb = -1;
+    while (fgets(line, sizeof line, f))
+        if (sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    fclose(f);
+    return kb;
+}
+
+static int Startup(Display* dpy, const char* name, uint32_t back, char** argv)
+{
+    int64_t t0 = NowMicros();
+    pid_t pid = fork();
+    if (pid < 0) return 1;
+    if (pid == 0) {
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    Window win = WaitForFrame(dpy, name, back, t0 + 20000000);
+    int64_t first_frame = NowMicros() - t0;
+    int status = 0;
+    if (!win) {
+        fprintf(stderr, "xprobe: no frame from %s\n", argv[0]);
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return 1;
+    }
+    SleepUntilMicros(NowMicros() + 300000); /* let it settle on its screen */
+    long hwm = PeakMemoryKb(pid);
+    RequestClose(dpy, win);
+    waitpid(pid, &status, 0);
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    printf("startup_us=%lld hwm_kb=%ld exit=%d\n", (long long)first_frame, hwm, code);
+    return code == 0 ? 0 : 1;
+}
+
+/* Presses Z, waits for the field to change from what it showed, releases Z.
+ * Returns the microseconds from the press to the change, or -1 on timeout. */
+static int64_t TimeOnePress(Display* dpy, Window win, unsigned z, PixelBox* shown, PixelBox* now)
+{
+    int64_t t0 = NowMicros(), seen = -1;
+    SendKey(dpy, z, 1);
+    while (NowMicros() - t0 < kSampleTimeoutMicros) {
+        if (ReadPixelBox(dpy, win, now) == 0 && !SamePixels(shown, now)) {
+            seen = NowMicros() - t0;
+            break;
+        }
+        SleepUntilMicros(NowMicros() + kPollGapMicros);
+    }
+    SendKey(dpy, z, 0);
+    SleepUntilMicros(NowMicros() + kReleaseGapMicros);
+    if (seen < 0) { /* a late change must not be taken for the next press's */
+        SleepUntilMicros(NowMicros() + 50000);
+        ReadPixelBox(dpy, win, now);
+        if (getenv("XPROBE_DEBUG"))
+            fprintf(stderr, "timeout; late change %s\n", SamePixels(shown, now) ? "no" : "yes");
+    }
+    memcpy(shown->pixels, now->pixels, sizeof *now->pixels * (size_t)(now->width * now->height));
+    return seen;
+}
+
+static int Latency(Display* dpy, const char* name, int count, int start_run)
+{
+    Window win = FindWindowByName(dpy, name);
+    if (!win || count <= 0) return 1;
+    FocusWindow(dpy, win);
+    unsigned z = KeycodeOf(dpy, XK_z);
+    PixelBox shown, now;
+    Samples samples;
+    if (MakePixelBox(&shown, kFieldX, kFieldY, kFieldW, kFieldH) ||
+        MakePixelBox(&now, kFieldX, kFieldY, kFieldW, kFieldH) || MakeSamples(&samples, count))
+        return 1;
+    if (ReadPixelBox(dpy, win, &shown)) return 1;
+    int64_t first = start_run ? TimeOnePress(dpy, win, z, &shown, &now) : 0;
+    int timeouts = 0;
+    for (int i = 0; i < count; ++i) {
+        int64_t us = TimeOnePress(dpy, win, z, &shown, &now);
+        if (us < 0)
+            ++timeouts;
+        else
+            AddSample(&samples, us);
+    }
+    SortSamples(&samples);
+    printf("samples=%d median_us=%lld p99_us=%lld max_us=%lld timeouts=%d start_us=%lld\n", samples.count,
+           (long long)Percentile(&samples, 50), (long long)Percentile(&samples, 99),
+           (long long)Percentile(&samples, 100), timeouts, (long long)first);
+    FreeSamples(&samples);
+    FreePixelBox(&shown);
+    FreePixelBox(&now);
+    return samples.count > 0 ? 0 : 1;
+}
+
+/* Presses on a fixed beat scheduled on absolute times, so lateness never
+ * accumulates; between key events it reads the field as fast as it can and
+ * counts every change, and notes beats that saw no change or more than one. */
+static int Burst(Display* dpy, const char* name, int count, int64_t period, int64_t hold)
+{
+    Window win = FindWindowByName(dpy, name);
+    if (!win || count <= 0 || period < hold + kMinReleaseGapMicros || hold <= 0) return 1;
+    FocusWindow(dpy, win);
+    unsigned z = KeycodeOf(dpy, XK_z);
+    PixelBox shown, now;
+    if (MakePixelBox(&shown, kFieldX, kFieldY, kFieldW, kFieldH) ||
+        MakePixelBox(&now, kFieldX, kFieldY, kFieldW, kFieldH) || ReadPixelBox(dpy, win, &shown))
+        return 1;
+    int* changes_in_beat = calloc((size_t)count, sizeof *changes_in_beat);
+    if (!changes_in_beat) return 1;
+    const int64_t t_first = NowMicros() + 5000, t_end = t_first + period * count + 300000;
+    int sent = 0, down = 0, changes = 0, late_beats = 0;
+    int64_t worst_late = 0, last_key = 0;
+    for (;;) {
+        int64_t t = NowMicros();
+        /* A press that comes late still keeps 2 ms after the release (or X
+         * reads the pair as key repeat), and a release half the hold; the
+         * beat's slack beyond those lets a late key catch up again. */
+        int64_t due = t_first + period * sent + (down ? hold : 0);
+        int64_t earliest = last_key + (down ? hold / 2 : kMinReleaseGapMicros);
+        if (sent < count && t >= due && t >= earliest) {
+            int64_t late = t - due;
+            worst_late = late > worst_late ? late : worst_late;
+            late_beats += !down && late > 1000;
+            SendKey(dpy, z, !down);
+            last_key = NowMicros();
+            if (down) ++sent;
+            down = !down;
+            continue;
+        }
+        if (sent == count && t >= t_end) break;
+        if (ReadPixelBox(dpy, win, &now) == 0 && !SamePixels(&shown, &now)) {
+            ++changes;
+            int beat = (int)((NowMicros() - t_first) / period);
+            if (beat >= 0 && beat < count) ++changes_in_beat[beat];
+            memcpy(shown.pixels, now.pixels, sizeof *now.pixels * (size_t)(now.width * now.height));
+        }
+    }
+    int silent = 0, crowded = 0;
+    for (int i = 0; i < count; ++i) {
+        silent += changes_in_beat[i] == 0;
+        crowded += changes_in_beat[i] > 1;
+    }
+    printf("sent=%d changes=%d silent_beats=%d crowded_beats=%d late_presses=%d worst_late_us=%lld\n", sent,
+           changes, silent, crowded, late_beats, (long long)worst_late);
+    free(changes_in_beat);
+    FreePixelBox(&shown);
+    FreePixelBox(&now);
+    return 0;
+}
+
+static int Usage(void)
+{
+    fputs("usage: xprobe frame NAME RRGGBB | startup NAME RRGGBB -- CMD... |\n"
+          "       latency NAME COUNT [start] | burst NAME COUNT PERIOD_US HOLD_US | close NAME\n",
+          stderr);
+    return 2;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) return Usage();
+    Display* dpy = OpenProbeDisplay();
+    if (!dpy) {
+        fputs("xprobe: cannot open the display\n", stderr);
+        return 1;
+    }
+    const char* mode = argv[1];
+    const char* name = argv[2];
+    int rc = 2;
+    if (strcmp(mode, "frame") == 0 && argc == 4) {
+        int64_t t0 = NowMicros();
+        rc = WaitForFrame(dpy, name, (uint32_t)strtoul(argv[3], NULL, 16), t0 + 20000000) ? 0 : 1;
+        if (rc == 0) printf("frame_us=%lld\n", (long long)(NowMicros() - t0));
+    } else if (strcmp(mode, "startup") == 0 && argc >= 6 && strcmp(argv[4], "--") == 0) {
+        rc = Startup(dpy, name, (uint32_t)strtoul(argv[3], NULL, 16), argv + 5);
+    } else if (strcmp(mode, "latency") == 0 && (argc == 4 || argc == 5)) {
+        rc = Latency(dpy, name, atoi(argv[3]), argc == 5 && strcmp(argv[4], "start") == 0);
+    } else if (strcmp(mode, "burst") == 0 && argc == 6) {
+        rc = Burst(dpy, name, atoi(argv[3]), atoll(argv[4]), atoll(argv[5]));
+    } else if (strcmp(mode, "close") == 0 && argc == 3) {
+        Window win = FindWindowByName(dpy, name);
+        if (win) RequestClose(dpy, win);
+        rc = win ? 0 : 1;
+    } else {
+        rc = Usage();
+    }
+    XCloseDisplay(dpy);
+    return rc;
+}
