@@ -100,7 +100,12 @@ bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why) 
     FcPatternGetInteger(match, FC_WEIGHT, 0, &faceWeight);
     choice->file = reinterpret_cast<const char*>(file);
     choice->index = index;
-    choice->emboldenIt = weight >= kBoldWeight && FcWeightToOpenType(faceWeight) < kBoldWeight;
+    // fontconfig's own rules may already mark a light face as emboldened
+    // (and report it as bold): that face needs the synthetic bold too.
+    FcBool emboldened = FcFalse;
+    FcPatternGetBool(match, FC_EMBOLDEN, 0, &emboldened);
+    choice->emboldenIt =
+        weight >= kBoldWeight && (emboldened == FcTrue || FcWeightToOpenType(faceWeight) < kBoldWeight);
     FcPatternDestroy(match);
     return true;
 }

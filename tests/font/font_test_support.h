@@ -1,0 +1,40 @@
+// Helpers for the default font's tests: a fixture that starts the font on
+// the installed IPAGothic face, and readers of the front screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "platform/sdl/front_screen.h"
+
+// The instruction line of the start screen, in Shift-JIS.
+extern const char* const kInstructionText;
+// "あ" in Shift-JIS.
+extern const char* const kHiraganaA;
+// The face every pixel test pins: installed by fonts-ipafont-gothic.
+extern const char* const kPinnedFace;
+
+struct Region {
+    int x1, y1, x2, y2;
+};
+
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Sets type, thickness, pinned face and size in the order the game does.
+    static void Apply(int type, int thickness, int size, const char* face = kPinnedFace);
+};
+
+void PaintScreen(uint32_t rgb);
+uint32_t PixelAt(int x, int y);
+// Pixels in the region that differ from rgb.
+int CountOtherThan(uint32_t rgb, Region region);
+// The distinct values of one channel (shift 16 red, 8 green, 0 blue).
+std::set<int> ChannelValues(Region region, int shift);
+// Writes the front screen as a PPM file under the test's temporary
+// directory and returns its path, for failure messages.
+std::string SaveScreen(const std::string& name);
