@@ -4,3 +4,9 @@
 
 void StartKitLog();
 void KitLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Closes the log; called by EndKit. Later notes are dropped.
+void EndKitLog();
+// Appends one line to "Log.txt" without starting it anew: for a copy that
+// may not start, so that the running copy's log is kept.
+void AppendKitLogOnce(const char* line);

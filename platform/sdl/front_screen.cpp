@@ -1,0 +1,109 @@
+// The front screen: the kit's 640 x 480 image, FillBox, and the list of
+// changed rectangles that the next pump copies to the window.
+#include "platform/kit.h"
+#include "platform/sdl/front_screen.h"
+#include "platform/sdl/front_screen_present.h"
+#include "platform/sdl/kit_hold.h"
+
+#include <SDL.h>
+#include <algorithm>
+
+namespace {
+
+uint32_t pixels[kScreenWidth * kScreenHeight];
+
+// Changed rectangles, kept apart so that a change at one corner and one at
+// the other do not copy everything between them.
+constexpr int kMaxChanged = 8;
+SDL_Rect changed[kMaxChanged];
+int changedCount = 0;
+
+bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+void FillClipped(int x1, int y1, int x2, int y2, uint32_t rgb) {
+    x1 = std::clamp(x1, 0, kScreenWidth);
+    x2 = std::clamp(x2, 0, kScreenWidth);
+    y1 = std::clamp(y1, 0, kScreenHeight);
+    y2 = std::clamp(y2, 0, kScreenHeight);
+    if (x1 >= x2 || y1 >= y2) return;
+    for (int y = y1; y < y2; ++y) {
+        std::fill(pixels + y * kScreenWidth + x1, pixels + y * kScreenWidth + x2, rgb);
+    }
+    MarkFrontScreenChanged(x1, y1, x2, y2);
+}
+
+}  // namespace
+
+uint32_t* FrontScreenPixels() { return pixels; }
+
+void MarkFrontScreenChanged(int x1, int y1, int x2, int y2) {
+    SDL_Rect rect{x1, y1, x2 - x1, y2 - y1};
+    // Merge with every rectangle it touches, so the list stays disjoint.
+    for (int i = 0; i < changedCount;) {
+        if (Touch(rect, changed[i])) {
+            rect = Union(rect, changed[i]);
+            changed[i] = changed[--changedCount];
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    if (changedCount == kMaxChanged) {
+        rect = Union(rect, changed[--changedCount]);
+    }
+    changed[changedCount++] = rect;
+}
+
+void MarkWholeFrontScreenChanged() {
+    changed[0] = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
+    changedCount = 1;
+}
+
+bool FrontScreenHasChanges() { return changedCount != 0; }
+
+int PresentFrontScreen(SDL_Window* window) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr || surface->w < kScreenWidth || surface->h < kScreenHeight) return -1;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return -1;
+    int bytesPerPixel = surface->format->BytesPerPixel;
+    for (int i = 0; i < changedCount; ++i) {
+        const SDL_Rect& r = changed[i];
+        const uint32_t* from = pixels + r.y * kScreenWidth + r.x;
+        auto* to = static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * bytesPerPixel;
+        // Converts when the window's pixels are not 0x00RRGGBB (a 16-bit desktop).
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, kScreenWidth * 4,
+                          surface->format->format, to, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    int result = SDL_UpdateWindowSurfaceRects(window, changed, changedCount);
+    changedCount = 0;
+    return result == 0 ? 0 : -1;
+}
+
+int FillBox(int x1, int y1, int x2, int y2, int colour, int fill) {
+    // Drawing waits while the window is inactive; once it has been closed
+    // the image is still drawn on, and nobody sees it.
+    HoldWhileInactive();
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    uint32_t rgb = DecodeColourNumber(colour);
+    if (fill != 0) {
+        FillClipped(x1, y1, x2, y2, rgb);
+        return 0;
+    }
+    // An outline: the box's outermost rows and columns.
+    if (x1 >= x2 || y1 >= y2) return 0;
+    FillClipped(x1, y1, x2, y1 + 1, rgb);
+    FillClipped(x1, y2 - 1, x2, y2, rgb);
+    FillClipped(x1, y1, x1 + 1, y2, rgb);
+    FillClipped(x2 - 1, y1, x2, y2, rgb);
+    return 0;
+}

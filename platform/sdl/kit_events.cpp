@@ -1,0 +1,120 @@
+// Pumping SDL and sorting its events out to the window, input and joypads.
+#include "platform/sdl/front_screen_present.h"
+#include "platform/sdl/joypads.h"
+#include "platform/sdl/kit_input.h"
+#include "platform/sdl/kit_log.h"
+#include "platform/sdl/kit_session.h"
+
+#include <SDL.h>
+
+KitSession kit;
+
+namespace {
+
+void HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            CloseKitWindow("the window was closed");
+            return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            kit.focused = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            kit.focused = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            kit.minimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            kit.minimised = false;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            MarkWholeFrontScreenChanged();
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            ForgetPointerPosition();
+            break;
+        default:
+            break;
+    }
+    UpdateKitActive();
+}
+
+bool IsAltF4(const SDL_KeyboardEvent& key) {
+    return key.keysym.scancode == SDL_SCANCODE_F4 && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            CloseKitWindow("a quit request arrived");
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+            // The system's close shortcut, for desktops where no window
+            // manager takes it first.
+            if (event.key.repeat == 0 && IsAltF4(event.key)) {
+                CloseKitWindow("Alt+F4 was pressed");
+                break;
+            }
+            HandleInputEvent(event);
+            break;
+        case SDL_KEYUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            HandleInputEvent(event);
+            break;
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            HandleJoypadEvent(event);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void CloseKitWindow(const char* why) {
+    if (kit.phase != KitPhase::Running) return;
+    KitLog("%s; the window closes", why);
+    SDL_DestroyWindow(kit.window);
+    kit.window = nullptr;
+    kit.phase = KitPhase::Closed;
+    kit.active = false;
+}
+
+void UpdateKitActive() {
+    bool wasActive = kit.active;
+    kit.active = kit.phase == KitPhase::Running && (kit.focused || kit.headless) && !kit.minimised;
+    if (kit.active && !wasActive) MarkWholeFrontScreenChanged();
+}
+
+void PumpKitEvents() {
+    if (kit.phase != KitPhase::Running) return;
+    // Joysticks are updated here, not inside every SDL_PumpEvents.
+    SDL_JoystickUpdate();
+    SDL_PumpEvents();
+    SDL_Event batch[64];
+    int count;
+    do {
+        count = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (int i = 0; i < count; ++i) HandleEvent(batch[i]);
+    } while (count == 64);
+}
+
+void PumpKitEventsOnce(uint64_t millis) {
+    if (millis == kit.pumpedMillis) return;
+    kit.pumpedMillis = millis;
+    PumpKitEvents();
+}

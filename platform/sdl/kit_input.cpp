@@ -1,0 +1,129 @@
+// Keyboard and mouse state from SDL's events, GetPadState and the test
+// for "anything held".
+#include "platform/kit.h"
+#include "platform/sdl/front_screen.h"
+#include "platform/sdl/joypads.h"
+#include "platform/sdl/kit_clock.h"
+#include "platform/sdl/kit_hold.h"
+#include "platform/sdl/kit_input.h"
+#include "platform/sdl/kit_session.h"
+
+#include <SDL.h>
+#include <cstring>
+
+namespace {
+
+constexpr int kKeyboardFlag = 0x1000;
+constexpr int kJoypadNumberMask = 0xFFF;
+
+bool keyDown[SDL_NUM_SCANCODES];
+int countingKeysDown = 0;
+// Z went down since GetPadState last looked: a press that began and ended
+// between two reads still reads as held once.
+bool zLatched = false;
+
+uint32_t mouseButtonsDown = 0;
+bool pointerKnown = false;
+int pointerX = 0;
+int pointerY = 0;
+
+// Lock and input-method keys report toggles rather than presses, so they
+// never count as held: Caps Lock, Kana (Katakana/Hiragana) and Kanji
+// (Zenkaku/Hankaku), with their Korean and Apple counterparts.
+bool CountsAsHeld(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_CAPSLOCK:
+        case SDL_SCANCODE_INTERNATIONAL2:
+        case SDL_SCANCODE_LANG1:
+        case SDL_SCANCODE_LANG2:
+        case SDL_SCANCODE_LANG3:
+        case SDL_SCANCODE_LANG4:
+        case SDL_SCANCODE_LANG5:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void HandleKey(const SDL_KeyboardEvent& key) {
+    // Auto-repeat is no new press.
+    if (key.repeat != 0) return;
+    SDL_Scancode code = key.keysym.scancode;
+    if (code <= SDL_SCANCODE_UNKNOWN || code >= SDL_NUM_SCANCODES) return;
+    bool down = key.state == SDL_PRESSED;
+    if (keyDown[code] == down) return;
+    keyDown[code] = down;
+    if (CountsAsHeld(code)) countingKeysDown += down ? 1 : -1;
+    if (down && code == SDL_SCANCODE_Z) zLatched = true;
+}
+
+void MovePointer(int x, int y) {
+    pointerKnown = true;
+    pointerX = x;
+    pointerY = y;
+}
+
+bool PointerInClientArea() {
+    // The right and bottom edges count as inside.
+    return pointerKnown && pointerX >= 0 && pointerX <= kScreenWidth && pointerY >= 0 &&
+           pointerY <= kScreenHeight;
+}
+
+}  // namespace
+
+void ResetInputState() {
+    memset(keyDown, 0, sizeof keyDown);
+    countingKeysDown = 0;
+    zLatched = false;
+    mouseButtonsDown = 0;
+    pointerKnown = false;
+}
+
+void HandleInputEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(event.key);
+            break;
+        case SDL_MOUSEMOTION:
+            MovePointer(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            MovePointer(event.button.x, event.button.y);
+            uint32_t bit = SDL_BUTTON(event.button.button);
+            if (event.button.state == SDL_PRESSED) {
+                mouseButtonsDown |= bit;
+            } else {
+                mouseButtonsDown &= ~bit;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void ForgetPointerPosition() { pointerKnown = false; }
+
+void ForgetPadLatches() {
+    zLatched = false;
+    ForgetFirstJoypadLatch();
+}
+
+bool AnythingHeld() {
+    if (!HoldWhileInactive()) return false;
+    if (countingKeysDown > 0) return true;
+    if (AnyJoypadInputHeld()) return true;
+    return mouseButtonsDown != 0 && PointerInClientArea();
+}
+
+int GetPadState(int padType) {
+    if (!KitActiveNow() && !HoldWhileInactive()) return 0;
+    if (kit.phase == KitPhase::Running) PumpKitEventsOnce(FreshMillis(kit.padSerial));
+    int bits = 0;
+    if ((padType & kKeyboardFlag) != 0 && (keyDown[SDL_SCANCODE_Z] || zLatched)) bits |= kPadButton1;
+    if ((padType & kJoypadNumberMask) == 1 && TakeFirstJoypadButton()) bits |= kPadButton1;
+    if ((padType & kKeyboardFlag) != 0) zLatched = false;
+    return bits;
+}

@@ -1,0 +1,32 @@
+// PumpMessages and the hold while the window is inactive or minimised.
+#include "platform/kit.h"
+#include "platform/sdl/front_screen_present.h"
+#include "platform/sdl/kit_clock.h"
+#include "platform/sdl/kit_hold.h"
+#include "platform/sdl/kit_session.h"
+
+#include <SDL.h>
+
+bool HoldWhileInactive() {
+    // Before InitKit and after EndKit there is no window to wait for.
+    if (kit.phase == KitPhase::Off) return true;
+    while (kit.phase == KitPhase::Running && !kit.active) {
+        SDL_Delay(1);
+        PumpKitEvents();
+        if (kit.phase != KitPhase::Running || kit.active) break;
+        SDL_Delay(24);
+        PumpKitEvents();
+    }
+    return kit.phase == KitPhase::Running;
+}
+
+int PumpMessages() {
+    if (kit.phase != KitPhase::Running) return -1;
+    // SDL is pumped once per millisecond at most: a pass within the same
+    // millisecond only checks the kit's own state.
+    PumpKitEventsOnce(FreshMillis(kit.pumpSerial));
+    if (!kit.active && !HoldWhileInactive()) return -1;
+    if (kit.phase != KitPhase::Running) return -1;
+    if (FrontScreenHasChanges()) PresentFrontScreen(kit.window);
+    return 0;
+}

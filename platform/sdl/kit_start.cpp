@@ -1,0 +1,135 @@
+// InitKit and EndKit: the kit's start, undone step by step on failure.
+#include "platform/kit.h"
+#include "platform/sdl/default_font.h"
+#include "platform/sdl/front_screen.h"
+#include "platform/sdl/front_screen_present.h"
+#include "platform/sdl/instance_lock.h"
+#include "platform/sdl/joypads.h"
+#include "platform/sdl/kit_config.h"
+#include "platform/sdl/kit_input.h"
+#include "platform/sdl/kit_log.h"
+#include "platform/sdl/kit_session.h"
+#include "platform/sdl/kit_window.h"
+
+#include <SDL.h>
+#include <cstring>
+
+namespace {
+
+void SetHintsBeforeStart() {
+    // Presenting writes straight into the window's pixels; nothing waits
+    // for the display's refresh.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The kit updates joysticks itself, once per millisecond.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+}
+
+bool IsHeadlessDriver(const char* driver) {
+    return driver != nullptr && (strcmp(driver, "dummy") == 0 || strcmp(driver, "offscreen") == 0);
+}
+
+// The colour layout from the desktop's pixels. -1 for a packed 24-bit desktop.
+int ReadDesktopLayout() {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        KitLog("start failed: the desktop's display mode is unknown: %s", SDL_GetError());
+        return -1;
+    }
+    KitLog("desktop %dx%d, pixel format %s, %d bits in %d bytes", mode.w, mode.h,
+           SDL_GetPixelFormatName(mode.format), int(SDL_BITSPERPIXEL(mode.format)),
+           int(SDL_BYTESPERPIXEL(mode.format)));
+    if (SDL_BYTESPERPIXEL(mode.format) == 3) {
+        KitLog("start failed: the desktop runs at 24 bits per pixel");
+        return -1;
+    }
+    int layout = SDL_BYTESPERPIXEL(mode.format) == 2 ? 16 : 32;
+    KitLog("colour numbers are read as %s", layout == 16 ? "5-6-5" : "0xRRGGBB");
+    return layout;
+}
+
+int FailStart() {
+    CloseAllJoypads();
+    if (kit.window != nullptr) SDL_DestroyWindow(kit.window);
+    kit = KitSession{};
+    SDL_Quit();
+    FreeInstanceLock();
+    EndKitLog();
+    return -1;
+}
+
+}  // namespace
+
+int InitKit() {
+    if (kit.phase != KitPhase::Off) return -1;
+    const KitConfig& config = CurrentKitConfig();
+    char why[512] = "";
+    switch (TakeInstanceLock(config.title, why, sizeof why)) {
+        case LockResult::Taken:
+            break;
+        case LockResult::HeldElsewhere:
+            // The running copy's log stays as it is.
+            AppendKitLogOnce("start refused: another copy of the program is running");
+            return -1;
+        case LockResult::Failed:
+            StartKitLog();
+            KitLog("start failed: %s", why);
+            EndKitLog();
+            return -1;
+    }
+    StartKitLog();
+    KitLog("kit starting, SDL %d.%d.%d", SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL);
+    SetHintsBeforeStart();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        KitLog("start failed: SDL cannot start video and input: %s", SDL_GetError());
+        return FailStart();
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    kit.headless = IsHeadlessDriver(driver);
+    KitLog("video driver %s", driver != nullptr ? driver : "(none)");
+    if (kit.headless) KitLog("no window manager under this driver: the window counts as active");
+    int layout = ReadDesktopLayout();
+    if (layout < 0) return FailStart();
+    SetColourLayout(layout);
+    KitLog("asked for %d bits at %d Hz; the desktop's layout is used", config.colourBits,
+           config.refreshRate);
+
+    kit.window = OpenKitWindow(config);
+    if (kit.window == nullptr) return FailStart();
+    SDL_Surface* surface = SDL_GetWindowSurface(kit.window);
+    if (surface == nullptr) {
+        KitLog("start failed: the window has no drawing surface: %s", SDL_GetError());
+        return FailStart();
+    }
+    KitLog("window surface %s", SDL_GetPixelFormatName(surface->format->format));
+
+    SDL_StopTextInput();
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_DisableScreenSaver();
+    ResetInputState();
+    OpenJoypadsPresent();
+
+    memset(FrontScreenPixels(), 0, sizeof(uint32_t) * kScreenWidth * kScreenHeight);
+    MarkWholeFrontScreenChanged();
+    Uint32 flags = SDL_GetWindowFlags(kit.window);
+    kit.phase = KitPhase::Running;
+    kit.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+    kit.minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
+    UpdateKitActive();
+    StartDefaultFont();
+    KitLog("kit started");
+    return 0;
+}
+
+int EndKit() {
+    if (kit.phase == KitPhase::Off) return 0;
+    EndDefaultFont();
+    CloseAllJoypads();
+    if (kit.window != nullptr) SDL_DestroyWindow(kit.window);
+    SDL_EnableScreenSaver();
+    kit = KitSession{};
+    SDL_Quit();
+    FreeInstanceLock();
+    KitLog("kit ended");
+    EndKitLog();
+    return 0;
+}

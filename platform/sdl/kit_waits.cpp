@@ -1,0 +1,54 @@
+// WaitMilliseconds and WaitForAnyInput: 1 ms sleeps with a pump between.
+#include "platform/kit.h"
+#include "platform/sdl/kit_clock.h"
+#include "platform/sdl/kit_input.h"
+
+#include <SDL.h>
+
+namespace {
+
+constexpr int64_t kBusyTailMicros = 4000;
+
+}  // namespace
+
+int WaitMilliseconds(int ms) {
+    int64_t start = int64_t(ReadClockMicros());
+    int64_t length = int64_t(ms) * 1000;
+    if (length > kBusyTailMicros) {
+        bool open = PumpMessages() != -1;
+        while (open && int64_t(ReadClockMicros()) - start < length - kBusyTailMicros) {
+            SDL_Delay(1);
+            open = PumpMessages() != -1;
+        }
+    }
+    // The last 4 ms without sleeping, so that the wait ends on time; once
+    // the window has been closed, the whole rest of the wait is spent here.
+    while (int64_t(ReadClockMicros()) - start < length) {
+    }
+    ForgetPadLatches();
+    return 0;
+}
+
+int WaitForAnyInput() {
+    // Until nothing is held...
+    if (PumpMessages() != -1) {
+        while (AnythingHeld()) {
+            SDL_Delay(1);
+            if (PumpMessages() == -1) break;
+        }
+    }
+    // ...then until something is.
+    int result = 0;
+    if (PumpMessages() != -1) {
+        for (;;) {
+            if (AnythingHeld()) {
+                result = 1;
+                break;
+            }
+            SDL_Delay(1);
+            if (PumpMessages() == -1) break;
+        }
+    }
+    ForgetPadLatches();
+    return result;
+}

@@ -1,0 +1,107 @@
+// The kit's input state: GetPadState's latch and what counts as held.
+#include <functional>
+#include <vector>
+
+#include "platform/sdl/kit_input.h"
+#include "tests/kit/kit_fixture.h"
+
+namespace kit_test {
+namespace {
+
+using PadInput = StartedKit;
+
+struct PadCase {
+    const char* name;
+    std::function<void()> push;
+    std::vector<bool> reads;  // bit 0x10 at each read, a tick apart
+};
+
+TEST_F(PadInput, Button1FollowsZ) {
+    const PadCase cases[] = {
+        {"press and release between two reads is held once",
+         [] { PushKey(SDL_SCANCODE_Z, true), PushKey(SDL_SCANCODE_Z, false); },
+         {true, false}},
+        {"a held Z reads held at every read", [] { PushKey(SDL_SCANCODE_Z, true); }, {true, true, true}},
+        {"auto-repeat is no press", [] { PushKey(SDL_SCANCODE_Z, true, 1); }, {false}},
+        {"auto-repeat after a release is no press",
+         [] {
+             PushKey(SDL_SCANCODE_Z, true), PushKey(SDL_SCANCODE_Z, false);
+             PushKey(SDL_SCANCODE_Z, true, 1);
+         },
+         {true, false}},
+        {"another key is not button 1", [] { PushKey(SDL_SCANCODE_X, true); }, {false}},
+    };
+    for (const PadCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        ResetInputState();
+        row.push();
+        for (size_t i = 0; i < row.reads.size(); ++i) {
+            NextTick();
+            bool held = (GetPadState(kPadKeyboardAndJoypad1) & kPadButton1) != 0;
+            EXPECT_EQ(held, row.reads[i]) << "read " << i << ": expected " << row.reads[i] << ", got " << held;
+        }
+    }
+}
+
+TEST_F(PadInput, KeyboardReadOnlyWithItsFlag) {
+    PushKey(SDL_SCANCODE_Z, true);
+    NextTick();
+    EXPECT_EQ(GetPadState(1) & kPadButton1, 0) << "expected joypad 1 alone not to see Z";
+    EXPECT_NE(GetPadState(0x1000) & kPadButton1, 0) << "expected the keyboard alone to see Z";
+}
+
+TEST_F(PadInput, PressesWhileWaitingAreNotCounted) {
+    PushKey(SDL_SCANCODE_Z, true), PushKey(SDL_SCANCODE_Z, false);
+    WaitMilliseconds(5);
+    NextTick();
+    EXPECT_EQ(GetPadState(kPadKeyboardAndJoypad1) & kPadButton1, 0)
+        << "expected a press made during a wait not to read as held afterwards";
+}
+
+using HeldInput = StartedKit;
+
+struct HeldCase {
+    const char* name;
+    std::function<void()> push;
+    bool held;
+};
+
+TEST_F(HeldInput, WhatCountsAsHeld) {
+    const HeldCase cases[] = {
+        {"nothing", [] {}, false},
+        {"Escape", [] { PushKey(SDL_SCANCODE_ESCAPE, true); }, true},
+        {"Z released", [] { PushKey(SDL_SCANCODE_Z, true), PushKey(SDL_SCANCODE_Z, false); }, false},
+        {"auto-repeat alone", [] { PushKey(SDL_SCANCODE_A, true, 1); }, false},
+        {"Caps Lock", [] { PushKey(SDL_SCANCODE_CAPSLOCK, true); }, false},
+        {"Kana", [] { PushKey(SDL_SCANCODE_INTERNATIONAL2, true); }, false},
+        {"Kanji", [] { PushKey(SDL_SCANCODE_LANG5, true); }, false},
+        {"Caps Lock and Escape",
+         [] { PushKey(SDL_SCANCODE_CAPSLOCK, true), PushKey(SDL_SCANCODE_ESCAPE, true); },
+         true},
+        {"mouse inside", [] { PushMouseButton(320, 240, true); }, true},
+        {"mouse at the top-left corner", [] { PushMouseButton(0, 0, true); }, true},
+        {"mouse on the right and bottom edges", [] { PushMouseButton(640, 480, true); }, true},
+        {"mouse right of the window", [] { PushMouseButton(641, 100, true); }, false},
+        {"mouse below the window", [] { PushMouseButton(100, 481, true); }, false},
+        {"mouse left of the window", [] { PushMouseButton(-1, 100, true); }, false},
+        {"mouse pressed then pointer left",
+         [] { PushMouseButton(10, 10, true), PushWindowEvent(SDL_WINDOWEVENT_LEAVE); },
+         false},
+        {"mouse released", [] { PushMouseButton(10, 10, true), PushMouseButton(10, 10, false); }, false},
+    };
+    for (const HeldCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        ResetInputState();
+        row.push();
+        ASSERT_EQ(PumpNextTick(), 0);
+        EXPECT_EQ(AnythingHeld(), row.held) << "expected held=" << row.held;
+    }
+}
+
+TEST_F(HeldInput, WaitForAnyInputEndsWithZeroOnceClosed) {
+    PushQuit();
+    EXPECT_EQ(WaitForAnyInput(), 0) << "expected 0 from a wait whose window was closed";
+}
+
+}  // namespace
+}  // namespace kit_test

@@ -1,0 +1,107 @@
+// Start, leaving, and the lock that keeps a second copy from starting.
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/sdl/instance_lock.h"
+#include "tests/kit/kit_fixture.h"
+
+namespace kit_test {
+namespace {
+
+std::string ReadFile(const char* name) {
+    std::ifstream in(name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct LeaveCase {
+    const char* name;
+    std::function<void()> push;
+    int result;  // of every later PumpMessages
+};
+
+TEST(KitLife, PumpMessagesLeavesOnlyOnClose) {
+    const LeaveCase cases[] = {
+        {"quit request", [] { PushQuit(); }, -1},
+        {"close box", [] { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }, -1},
+        {"Alt+F4", [] { PushKey(SDL_SCANCODE_F4, true, 0, KMOD_LALT); }, -1},
+        {"Escape", [] { PushKey(SDL_SCANCODE_ESCAPE, true); }, 0},
+        {"F4 alone", [] { PushKey(SDL_SCANCODE_F4, true); }, 0},
+    };
+    for (const LeaveCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScratchDir scratch;
+        UseDummyVideo();
+        ASSERT_EQ(InitKit(), 0);
+        ASSERT_EQ(PumpNextTick(), 0);
+        row.push();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(PumpNextTick(), row.result) << "pump " << i << ": expected " << row.result;
+        }
+        EndKit();
+        EXPECT_NE(ReadFile("Log.txt").find("video driver dummy"), std::string::npos)
+            << "expected the log to name the video driver, got:\n" << ReadFile("Log.txt");
+    }
+}
+
+TEST(KitLife, SecondCopyIsRefusedAndKeepsTheFirstCopysLog) {
+    ScratchDir scratch;
+    UseDummyVideo();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The second copy: starts once the first one runs.
+        char byte;
+        if (read(ready[0], &byte, 1) != 1) _exit(2);
+        _exit(InitKit() == -1 ? 0 : 1);
+    }
+    ASSERT_EQ(InitKit(), 0);
+    ASSERT_EQ(write(ready[1], "go", 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "expected InitKit to give -1 in a second copy, child status " << status;
+    EXPECT_EQ(PumpNextTick(), 0) << "expected the first copy to go on";
+    std::string log = ReadFile("Log.txt");
+    EXPECT_NE(log.find("kit started"), std::string::npos) << "expected the first copy's log kept, got:\n" << log;
+    EXPECT_NE(log.find("another copy"), std::string::npos) << "expected the refusal noted, got:\n" << log;
+    EndKit();
+
+    char why[128];
+    EXPECT_EQ(TakeInstanceLock("kit test", why, sizeof why), LockResult::Taken)
+        << "expected the lock free after EndKit";
+    FreeInstanceLock();
+    close(ready[0]);
+    close(ready[1]);
+}
+
+TEST(KitLife, LockFileNames) {
+    const struct {
+        const char* title;
+        std::string name;
+    } cases[] = {
+        {"mashmeter.exe", "mashmeter.exe.lock"},
+        {"", ".lock"},
+        {"../x", "..%2Fx.lock"},
+        {"a b/\xe3", "a%20b%2F%E3.lock"},
+    };
+    for (const auto& row : cases) {
+        char name[256];
+        LockFileName(row.title, name, sizeof name);
+        EXPECT_EQ(std::string(name), row.name) << "title \"" << row.title << "\"";
+    }
+    std::string longTitle(255, '/');
+    char name[256];
+    LockFileName(longTitle.c_str(), name, sizeof name);
+    EXPECT_LT(strlen(name), 255u) << "expected a name a file system takes, got " << name;
+    EXPECT_EQ(std::string(name).find('/'), std::string::npos) << "expected no separator in " << name;
+}
+
+}  // namespace
+}  // namespace kit_test
