@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/fake/scratch_dir.h"
-#include "tests/measure/run_helpers.h"
+#include "tests/measure/expected_calls.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "tests/fake/scratch_dir.h"
-#include "tests/measure/run_helpers.h"
+#include "tests/measure/expected_calls.h"
 
 namespace {
 
