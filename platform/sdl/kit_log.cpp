@@ -14,8 +14,9 @@ FILE* logFile = nullptr;
 void StartKitLog() {
     EndKitLog();
     remove(kLogName);
-    // A log that cannot be written is no reason to stop the program.
-    logFile = fopen(kLogName, "w");
+    // A log that cannot be written is no reason to stop the program. Every
+    // line goes to the end, even when a refused second copy appends its own.
+    logFile = fopen(kLogName, "a");
 }
 
 void AppendKitLogOnce(const char* line) {
