@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/kit.h"
+#include "platform/sdl/font/face_match.h"
 #include "platform/sdl/font/font_build.h"
 #include "platform/sdl/font/font_internal.h"
 #include "platform/sdl/kit_log.h"
@@ -86,6 +87,7 @@ void EndDefaultFont() {
     current.reset();
     if (library != nullptr) FT_Done_FreeType(library);
     library = nullptr;
+    EndFaceMatching();
     started = false;
 }
 

@@ -40,8 +40,9 @@ bool Convert(const char* from, const char* to, const std::string& text, std::str
     return true;
 }
 
+bool initialised = false;
+
 bool Initialised() {
-    static bool initialised = false;
     if (!initialised) initialised = FcInit() == FcTrue;
     return initialised;
 }
@@ -111,6 +112,6 @@ bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why) 
 }
 
 void EndFaceMatching() {
-    // fontconfig keeps its configuration and caches for the whole process;
-    // FcFini would only make the next start read them again.
+    if (initialised) FcFini();
+    initialised = false;
 }
