@@ -9,6 +9,9 @@ source "$2/tests/e2e/lib/xvfb.sh"
 start_xvfb 16
 make_workdir
 cd "$WORKDIR" || fail "no working directory"
+# A lock directory of its own, so a copy of the game running elsewhere on
+# the machine does not refuse this one.
+mkdir -m 700 runtime && export XDG_RUNTIME_DIR=$WORKDIR/runtime
 
 printf '%s\r\n' "AntiAlias=false" "FontBold=false" "FontName=" "FontSize=16" "AntiAliasType=0" \
   "TextCol=FFFF" "BackCol=F800" > mashmeter.ini
@@ -19,7 +22,7 @@ game_pid=$!
 eval "$(trap -p EXIT | sed "s/^trap -- '/trap -- 'kill \$game_pid 2>\/dev\/null; wait \$game_pid 2>\/dev\/null; /")"
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^mashmeter\.exe$' | head -1)
-[ -n "$window" ] || fail "no window appeared; game output: $(cat game.out)"
+[ -n "$window" ] || fail "no window appeared; game output: $(cat game.out); Log.txt: $(cat Log.txt 2>/dev/null)"
 
 # ImageMagick widens a 5-bit 0 read from a 16-bit visual to 8, so each
 # channel is compared within 8 of the expected value.
