@@ -133,10 +133,13 @@ void LoadHiScore()
     }
     // A short file fills only the low-order bytes it has; the others stay 0.
     unsigned char bytes[4] = {};
-    std::fread(bytes, 1, sizeof bytes, file);
+    std::size_t count = std::fread(bytes, 1, sizeof bytes, file);
     std::fclose(file);
-    HiScore = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                                   static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+    uint32_t value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    }
+    HiScore = static_cast<int32_t>(value);
 }
 
 bool SaveHiScore(int32_t score)
