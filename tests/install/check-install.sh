@@ -155,15 +155,19 @@ run_launcher() {
     "$(readlink -f "$bindir/mashmeter")" "$(readlink "/proc/$game_pid/exe")"
   expect "$name: the game's working directory" \
     "$(readlink -f "$datadir")" "$(readlink "/proc/$game_pid/cwd")"
+  # SIGTERM reads as closing the window: the game ends with 0 after its
+  # one-second pause.
   kill -TERM "$game_pid" 2>/dev/null || true
   waited=0
-  while kill -0 "$game_pid" 2>/dev/null && [ $waited -lt 50 ]; do
+  while kill -0 "$game_pid" 2>/dev/null && [ $waited -lt 100 ]; do
     sleep 0.1
     waited=$((waited + 1))
   done
   kill -KILL "$game_pid" 2>/dev/null || true
-  wait "$game_pid" 2>/dev/null || true
+  local rc=0
+  wait "$game_pid" 2>/dev/null || rc=$?
   game_pid=
+  expect "$name: exit code after SIGTERM" 0 "$rc"
 }
 
 echo "== the installed launcher"
