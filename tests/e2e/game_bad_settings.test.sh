@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Without a readable settings file the game ends at once with exit code -1
+# (255), leaves no window behind and writes no HiScore.dat.
+#   $1: the game binary   $2: the source tree
+set -u
+game=$(realpath "$1")
+source "$2/tests/e2e/lib/xvfb.sh"
+source "$2/tests/e2e/lib/game.sh"
+start_xvfb
+enter_game_workdir
+
+# Each case writes (or leaves out) mashmeter.ini in an empty directory.
+no_file() { :; }
+six_lines() { head -n -1 "$2/resources/mashmeter.ini" > mashmeter.ini; }
+# A line that is neither a setting nor a comment ends the reading.
+blank_line() { { echo; cat "$2/resources/mashmeter.ini"; } > mashmeter.ini; }
+
+for case in no_file six_lines blank_line; do
+  mkdir "$WORKDIR/$case" && cd "$WORKDIR/$case" || fail "$case: no working directory"
+  "$case" "$@"
+  timeout 20 "$game" > game.out 2>&1
+  status=$?
+  [ "$status" = 255 ] || fail "$case: expected exit code -1 (255), got $status; output: $(cat game.out)"
+  windows=$(xdotool search --name "$GAME_TITLE" | wc -l)
+  [ "$windows" = 0 ] || fail "$case: expected no window left, got $windows"
+  [ -e HiScore.dat ] && fail "$case: expected no HiScore.dat, got one"
+  grep -q 'video driver x11' Log.txt ||
+    fail "$case: expected the window to have been opened on X (Log.txt names the driver), got: $(cat Log.txt)"
+done
+
+echo "PASS: no file, six lines, a blank line: exit 255, no window, no HiScore.dat"

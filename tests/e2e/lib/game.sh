@@ -1,0 +1,106 @@
+# Sourced after lib/xvfb.sh by the tests that play the game: start it, find
+# and focus its window, press keys, watch its screen and its hi-score file.
+#   enter_game_workdir         a scratch working directory of its own -> WORKDIR
+#   start_game BINARY          runs it in the current directory -> GAME_PID
+#   wait_game_window           -> GAME_WINDOW (focused)
+#   press_args KEY COUNT       xdotool arguments for COUNT presses of KEY
+#   capture FILE               the window's client area as an image
+#   ink X Y W H [FILE]         brightest value in a box of the image (0: blank)
+#   wait_for_screen TEST SECS  captures shot.png until TEST succeeds
+#   wait_hiscore VALUE SECS    until HiScore.dat holds VALUE
+#   wait_game_exit SECS        -> GAME_STATUS
+#   close_window WINDOW        WM_DELETE_WINDOW, as a window manager's close box
+
+GAME_TITLE='^mashmeter\.exe$'
+GAME_SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+
+# Runs CMD before what the EXIT trap already does, so the game ends before
+# its X server does.
+prepend_exit_trap() {
+  local first=$1
+  eval "set -- $(trap -p EXIT)"
+  local old=${3:-}
+  trap "$first${old:+; $old}" EXIT
+}
+
+# The single-instance lock lives in $XDG_RUNTIME_DIR; a private one keeps a
+# copy of the game running elsewhere on this machine (a player's, another
+# test's) from refusing this test's copies.
+enter_game_workdir() {
+  make_workdir
+  cd "$WORKDIR" || fail "no working directory"
+  mkdir -m 700 run || fail "cannot create a runtime directory"
+  export XDG_RUNTIME_DIR=$WORKDIR/run
+}
+
+start_game() {
+  "$1" > game.out 2>&1 &
+  GAME_PID=$!
+  prepend_exit_trap "kill $GAME_PID 2>/dev/null; wait $GAME_PID 2>/dev/null"
+}
+
+# No window manager runs under Xvfb, so `xdotool windowactivate` has nothing
+# to ask; the window is given the input focus directly instead.
+wait_game_window() {
+  GAME_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name "$GAME_TITLE" | head -1)
+  [ -n "$GAME_WINDOW" ] || fail "expected the game's window within 20 s, got none; game output: $(cat game.out)"
+  xdotool windowfocus --sync "$GAME_WINDOW" || fail "cannot focus window $GAME_WINDOW"
+}
+
+# One xdotool process sends every press: starting one per key costs tens of
+# milliseconds on a busy machine. Each press is held 8 ms, then released
+# 15 ms, because X reports a release followed by a press of the same key
+# within 2 ms as auto-repeat.
+press_args() {
+  local i
+  for ((i = 0; i < $2; i++)); do printf '%s ' keydown "$1" sleep 0.008 keyup "$1" sleep 0.015; done
+}
+
+capture() { import -window "$GAME_WINDOW" "$1" 2>/dev/null; }
+
+ink() { convert "${5:-shot.png}" -crop "$3x$4+$1+$2" +repage -format '%[max]' info: 2>/dev/null || echo 0; }
+
+# The screen is copied to the window within 32 ms of a change; a busy
+# machine may take longer, so the screen is polled.
+wait_for_screen() {
+  local test=$1 tries=$(($2 * 5)) saved
+  for ((; tries > 0; tries--)); do
+    capture shot.png && "$test" && return 0
+    sleep 0.2
+  done
+  saved=${TMPDIR:-/tmp}/$(basename "$0" .test.sh)-fail.png
+  cp shot.png "$saved" 2>/dev/null && echo "screen saved as $saved" >&2
+  return 1
+}
+
+hiscore_bytes() { od -An -tx1 HiScore.dat 2>/dev/null | tr -d ' \n'; }
+
+# The file is written once a run that beat the best has ended; it holds a
+# little-endian 32-bit value.
+wait_hiscore() {
+  local want tries=$(($2 * 20))
+  want=$(printf '%08x' "$1" | sed -E 's/(..)(..)(..)(..)/\4\3\2\1/')
+  for ((; tries > 0; tries--)); do
+    [ "$(hiscore_bytes)" = "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "expected HiScore.dat to hold $1 (bytes $want) within $2 s, got bytes '$(hiscore_bytes)'"
+}
+
+wait_game_exit() {
+  local tries=$(($1 * 20))
+  for ((; tries > 0; tries--)); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "expected the game to end within $1 s, it still runs"
+  wait "$GAME_PID"
+  GAME_STATUS=$?
+}
+
+# Built once per test from tests/kit/wm_close.c.
+close_window() {
+  [ -x ./wm_close ] || cc -o wm_close "$GAME_SOURCE/tests/kit/wm_close.c" -lX11 ||
+    fail "cannot build wm_close"
+  ./wm_close "$1" || fail "cannot send WM_DELETE_WINDOW to window $1"
+}
