@@ -17,12 +17,6 @@ start_xvfb
 enter_game_workdir
 cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
 
-# Default settings: white text on black. A field's first digit lies in
-# x 100..107, its second from x 108; TIME is at y 80, COUNT at y 120.
-second_digit() { ink 108 "$1" 12 20; }
-# The start screen: TIME shows 10 and COUNT 0.
-start_screen() { [ "$(second_digit 80)" != 0 ] && [ "$(second_digit 120)" = 0 ] && [ "$(ink 10 120 50 20)" != 0 ]; }
-
 start_game "$game"
 wait_game_window
 wait_for_screen start_screen 10 || fail "expected the start screen (TIME 10, COUNT 0), see the saved shot"

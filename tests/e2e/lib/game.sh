@@ -7,6 +7,7 @@
 #   capture FILE               the window's client area as an image
 #   ink X Y W H [FILE]         brightest value in a box of the image (0: blank)
 #   wait_for_screen TEST SECS  captures shot.png until TEST succeeds
+#   start_screen               shot.png shows a start screen (TIME 10, COUNT 0)
 #   wait_hiscore VALUE SECS    until HiScore.dat holds VALUE
 #   wait_game_exit SECS        -> GAME_STATUS
 #   close_window WINDOW        WM_DELETE_WINDOW, as a window manager's close box
@@ -72,6 +73,11 @@ wait_for_screen() {
   cp shot.png "$saved" 2>/dev/null && echo "screen saved as $saved" >&2
   return 1
 }
+
+# With the default settings (white text on black) a field's first digit lies
+# in x 100..107 and its second from x 108; TIME is at y 80, COUNT at y 120.
+second_digit() { ink 108 "$1" 12 20; }
+start_screen() { [ "$(second_digit 80)" != 0 ] && [ "$(second_digit 120)" = 0 ] && [ "$(ink 10 120 50 20)" != 0 ]; }
 
 hiscore_bytes() { od -An -tx1 HiScore.dat 2>/dev/null | tr -d ' \n'; }
 
