@@ -15,14 +15,23 @@ perf=$root/bench/perf
 bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMASHMETER_BENCH=ON >/dev/null
 targets=(mashmeter xprobe ref_window ref_text pad_burst)
+[ -f "$root/bench/loop_rate.cpp" ] && targets+=(loop_rate)
 cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 
+# From here on a failed measurement shows as "error" in its row; it does not
+# stop the others.
+set +e +o pipefail
 # shellcheck source=/dev/null
 source "$root/tests/e2e/lib/xvfb.sh"
 # shellcheck source=/dev/null
 source "$perf/bench_lib.sh"
 start_xvfb 24
 make_workdir
+# The game's single-instance lock lives in $XDG_RUNTIME_DIR: a private one
+# keeps copies of the game running elsewhere on the machine (tests under
+# other X servers) from refusing the benchmark's copies, and the reverse.
+export XDG_RUNTIME_DIR=$WORKDIR/runtime
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 game=$build/app/mashmeter
 probe=$build/bench/perf/xprobe
@@ -42,10 +51,12 @@ new_gamedir() {
 
 echo "running the benchmarks (about two minutes)..." >&2
 
-# ---- 1. Loop rate: the kit's benchmark, when it is there.
-loop_line=""
-if [ -x "$root/bench/loop_rate.sh" ] || [ -f "$root/bench/loop_rate.sh" ]; then
-  loop_line=$(BENCH_BUILD=$build bash "$root/bench/loop_rate.sh" 2>/dev/null | tail -n 20 || true)
+# ---- 1. Loop rate: the kit's own benchmark (bench/loop_rate.cpp), run here
+# under the same X server rather than through its script's own.
+loop_out=""
+if [ -x "$build/bench/loop_rate" ]; then
+  dir=$(new_gamedir)
+  loop_out=$(cd "$dir" && "$build/bench/loop_rate" 2 2>&1 || true)
 fi
 
 # ---- 5. Start-up to the first frame and peak memory, alternating programs.
@@ -71,7 +82,7 @@ sleep_until_ns $((run_began + 11500000000))   # ten seconds of run, one of pause
 cpu_result=$(cpu_share "$gpid" 5)
 hwm_game=$(peak_kb "$gpid")
 "$probe" close mashmeter.exe || true
-exit_session=$(wait_exit "$gpid" 5)
+wait_exit "$gpid" 5; exit_session=$EXIT_CODE
 
 # The references: the least SDL program, drawing on each key-down, and the
 # same program waiting in SDL_WaitEvent.
@@ -79,12 +90,12 @@ exit_session=$(wait_exit "$gpid" 5)
 "$probe" frame ref_window "$back" >/dev/null || true
 lat_ref=$("$probe" latency ref_window 1000 || true)
 "$probe" close ref_window || true
-wait_exit "$rpid" 5 >/dev/null
+wait_exit "$rpid" 5
 "$refs/ref_window" wait "$back" & rpid=$!
 "$probe" frame ref_window "$back" >/dev/null || true
 cpu_ref=$(cpu_share "$rpid" 5)
 "$probe" close ref_window || true
-wait_exit "$rpid" 5 >/dev/null
+wait_exit "$rpid" 5
 
 # ---- 3. 2,500 presses at 250 per second, 1 ms held: Z through the X server,
 # then the joypad's first button through a virtual joystick.
@@ -95,7 +106,7 @@ burst_z=$("$probe" burst mashmeter.exe 2500 4000 1000 || true)
 sleep 1.5
 hiscore_z=$(read_hiscore "$dir/HiScore.dat")
 "$probe" close mashmeter.exe || true
-exit_burst=$(wait_exit "$gpid" 5)
+wait_exit "$gpid" 5; exit_burst=$EXIT_CODE
 dir=$(new_gamedir)
 burst_pad=$(cd "$dir" && "$refs/pad_burst" 2500 4000 1000 2>&1 | tail -n 1 || true)
 hiscore_pad=$(read_hiscore "$dir/HiScore.dat")
@@ -107,7 +118,7 @@ echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -
      "Xvfb 24-bit, SDL $(pkg-config --modversion sdl2 2>/dev/null || echo '?'); load before: $load_before"
 echo
 table_header
-loop_rows "$loop_line"
+loop_rows "$loop_out"
 lat_row "press to pixel, median (ms)" median_us "$lat_game" "$lat_ref" 1000
 lat_row "press to pixel, p99 (ms)" p99_us "$lat_game" "$lat_ref" 3000
 count_row "Z presses counted (X server)" "$(kv changes "$burst_z")" 2500 "$hiscore_z"

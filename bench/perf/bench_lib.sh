@@ -30,22 +30,23 @@ cpu_share() {
 # Peak resident memory of a process so far, in kB.
 peak_kb() { sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status" 2>/dev/null; }
 
-# Waits up to SECONDS for a child to end and prints its exit code; a child
-# that does not end is killed and reported as "killed".
+# Waits up to SECONDS for a child to end and sets EXIT_CODE to its exit code;
+# a child that does not end is killed and reported as "killed". Call it
+# directly, not inside $( ): a subshell cannot wait for its parent's child.
 wait_exit() {
-  local pid=$1 secs=$2 i code=0
+  local pid=$1 secs=$2 i
+  EXIT_CODE=0
   for ((i = 0; i < secs * 20; ++i)); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null || true
-    echo killed
+    wait "$pid" 2>/dev/null
+    EXIT_CODE=killed
     return
   fi
-  wait "$pid" 2>/dev/null || code=$?
-  echo "$code"
+  wait "$pid" 2>/dev/null || EXIT_CODE=$?
 }
 
 # The best score in a hi-score file: four bytes, little-endian, signed.
@@ -104,18 +105,20 @@ cpu_row() {
   row "$1" "$2" "${3:-error}" "$ratio" "<= 3 %" "$(met "$2 <= 3")"
 }
 
-# loop_rows LINES: the loop-rate figure from the kit's benchmark output.
+# loop_rows OUTPUT: the two loop-rate rows from bench/loop_rate's report,
+# whose lines name each loop and end in its passes per second.
 loop_rows() {
-  if [ -z "$1" ]; then
-    row "loop passes/s vs bare pump loop" TODO - - ">= 10 x bare" "TODO: bench/loop_rate.sh not there"
-    row "loop passes/s vs clock+byte loop" TODO - - ">= 0.5 x limit" "TODO"
+  local kit limit bare
+  kit=$(awk '/kit loop/ {print $NF}' <<<"$1")
+  limit=$(awk '/limit loop/ {print $NF}' <<<"$1")
+  bare=$(awk '/bare loop/ {print $NF}' <<<"$1")
+  if [ -z "$kit" ] || [ -z "$limit" ] || [ -z "$bare" ]; then
+    row "loop passes/s vs bare pump loop" error - - ">= 10 x bare" "NO (no loop_rate output)"
+    row "loop passes/s vs clock+byte loop" error - - ">= 0.5 x limit" NO
     return
   fi
-  parse_loop_rows "$1"
-}
-
-# Filled in once the loop-rate benchmark's output format is settled.
-parse_loop_rows() {
-  row "loop rate (raw output below)" "?" - - ">= 10 x bare" "?"
-  printf '  %s\n' "$1"
+  row "loop passes/s vs bare pump loop" "$kit" "$bare" "$(awk "BEGIN {printf \"%.1f\", $kit / $bare}")" \
+      ">= 10 x bare" "$(met "$kit >= 10 * $bare")"
+  row "loop passes/s vs clock+byte loop" "$kit" "$limit" "$(awk "BEGIN {printf \"%.2f\", $kit / $limit}")" \
+      ">= 0.5 x limit" "$(met "$kit >= 0.5 * $limit")"
 }

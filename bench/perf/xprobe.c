@@ -7,7 +7,8 @@
  *   xprobe latency NAME COUNT [start]    press Z COUNT times, time each press
  *                                        until the COUNT field changes
  *   xprobe burst NAME COUNT PERIOD HOLD  press Z COUNT times on a fixed beat
- *                                        (microseconds), count field changes
+ *                                        (microseconds), read the field once
+ *                                        a beat and count its changes
  *   xprobe close NAME                    ask the window to close
  *
  * BACK is the background colour as RRGGBB. A frame counts as drawn when the
@@ -164,57 +165,57 @@ static int Latency(Display* dpy, const char* name, int count, int start_run)
     return samples.count > 0 ? 0 : 1;
 }
 
+/* Sleeps until a beat's time; when the time has passed already, returns at
+ * once with how late it is. */
+static int64_t Await(int64_t when)
+{
+    int64_t now = NowMicros();
+    if (now < when) SleepUntilMicros(when);
+    return now > when ? now - when : 0;
+}
+
 /* Presses on a fixed beat scheduled on absolute times, so lateness never
- * accumulates; between key events it reads the field as fast as it can and
- * counts every change, and notes beats that saw no change or more than one. */
+ * accumulates. Each beat: press, hold, release, and read the field once just
+ * before the next beat; a beat whose read shows no change lost its press. The
+ * probe sleeps between its key events, to leave the processors to the game.
+ * A late press still keeps 2 ms after the release before it, or X reads the
+ * pair as key repeat. */
 static int Burst(Display* dpy, const char* name, int count, int64_t period, int64_t hold)
 {
     Window win = FindWindowByName(dpy, name);
-    if (!win || count <= 0 || period < hold + kMinReleaseGapMicros || hold <= 0) return 1;
+    if (!win || count <= 0 || hold <= 0 || period < hold + kMinReleaseGapMicros + 500) return 1;
     FocusWindow(dpy, win);
     unsigned z = KeycodeOf(dpy, XK_z);
     PixelBox shown, now;
     if (MakePixelBox(&shown, kFieldX, kFieldY, kFieldW, kFieldH) ||
         MakePixelBox(&now, kFieldX, kFieldY, kFieldW, kFieldH) || ReadPixelBox(dpy, win, &shown))
         return 1;
-    int* changes_in_beat = calloc((size_t)count, sizeof *changes_in_beat);
-    if (!changes_in_beat) return 1;
-    const int64_t t_first = NowMicros() + 5000, t_end = t_first + period * count + 300000;
-    int sent = 0, down = 0, changes = 0, late_beats = 0;
-    int64_t worst_late = 0, last_key = 0;
-    for (;;) {
-        int64_t t = NowMicros();
-        /* A press that comes late still keeps 2 ms after the release (or X
-         * reads the pair as key repeat), and a release half the hold; the
-         * beat's slack beyond those lets a late key catch up again. */
-        int64_t due = t_first + period * sent + (down ? hold : 0);
-        int64_t earliest = last_key + (down ? hold / 2 : kMinReleaseGapMicros);
-        if (sent < count && t >= due && t >= earliest) {
-            int64_t late = t - due;
-            worst_late = late > worst_late ? late : worst_late;
-            late_beats += !down && late > 1000;
-            SendKey(dpy, z, !down);
-            last_key = NowMicros();
-            if (down) ++sent;
-            down = !down;
-            continue;
-        }
-        if (sent == count && t >= t_end) break;
+    const int64_t t_first = NowMicros() + 5000;
+    int changes = 0, silent = 0, late_presses = 0;
+    int64_t worst_late = 0, released = 0;
+    for (int i = 0; i < count; ++i) {
+        int64_t due = t_first + period * i;
+        if (released + kMinReleaseGapMicros > due) due = released + kMinReleaseGapMicros;
+        int64_t late = Await(due);
+        late_presses += late > 1000;
+        worst_late = late > worst_late ? late : worst_late;
+        SendKey(dpy, z, 1);
+        Await(due + hold);
+        SendKey(dpy, z, 0);
+        released = NowMicros();
+        Await(t_first + period * (i + 1) - 300);
         if (ReadPixelBox(dpy, win, &now) == 0 && !SamePixels(&shown, &now)) {
             ++changes;
-            int beat = (int)((NowMicros() - t_first) / period);
-            if (beat >= 0 && beat < count) ++changes_in_beat[beat];
             memcpy(shown.pixels, now.pixels, sizeof *now.pixels * (size_t)(now.width * now.height));
+        } else {
+            ++silent;
         }
     }
-    int silent = 0, crowded = 0;
-    for (int i = 0; i < count; ++i) {
-        silent += changes_in_beat[i] == 0;
-        crowded += changes_in_beat[i] > 1;
-    }
-    printf("sent=%d changes=%d silent_beats=%d crowded_beats=%d late_presses=%d worst_late_us=%lld\n", sent,
-           changes, silent, crowded, late_beats, (long long)worst_late);
-    free(changes_in_beat);
+    /* A change that came after its beat's read shows up here. */
+    SleepUntilMicros(NowMicros() + 300000);
+    int tail = ReadPixelBox(dpy, win, &now) == 0 && !SamePixels(&shown, &now);
+    printf("sent=%d changes=%d silent_beats=%d late_tail=%d late_presses=%d worst_late_us=%lld\n", count,
+           changes, silent, tail, late_presses, (long long)worst_late);
     FreePixelBox(&shown);
     FreePixelBox(&now);
     return 0;
