@@ -112,9 +112,3 @@ void PumpKitEvents() {
         for (int i = 0; i < count; ++i) HandleEvent(batch[i]);
     } while (count == 64);
 }
-
-void PumpKitEventsOnce(uint64_t millis) {
-    if (millis == kit.pumpedMillis) return;
-    kit.pumpedMillis = millis;
-    PumpKitEvents();
-}

@@ -38,8 +38,13 @@ void CloseKitWindow(const char* why);
 // active again gets the whole front screen anew.
 void UpdateKitActive();
 
-// Pumps SDL and handles every waiting event, at most once per millisecond:
-// nothing happens when `millis` is the millisecond of the previous pump.
-void PumpKitEventsOnce(uint64_t millis);
 // Pumps SDL and handles every waiting event.
 void PumpKitEvents();
+
+// The same at most once per millisecond: nothing happens when `millis` is
+// the millisecond of the previous pump.
+inline void PumpKitEventsOnce(uint64_t millis) {
+    if (millis == kit.pumpedMillis) return;
+    kit.pumpedMillis = millis;
+    PumpKitEvents();
+}

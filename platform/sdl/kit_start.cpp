@@ -28,6 +28,14 @@ bool IsHeadlessDriver(const char* driver) {
     return driver != nullptr && (strcmp(driver, "dummy") == 0 || strcmp(driver, "offscreen") == 0);
 }
 
+// SDL falls back to its offscreen driver when no display can be reached; a
+// window nobody can see is only wanted when that driver was asked for.
+bool DriverWasAskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked == nullptr) asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked != nullptr && strstr(asked, driver) != nullptr;
+}
+
 // The colour layout from the desktop's pixels. -1 for a packed 24-bit desktop.
 int ReadDesktopLayout() {
     SDL_DisplayMode mode;
@@ -86,6 +94,10 @@ int InitKit() {
     const char* driver = SDL_GetCurrentVideoDriver();
     kit.headless = IsHeadlessDriver(driver);
     KitLog("video driver %s", driver != nullptr ? driver : "(none)");
+    if (kit.headless && !DriverWasAskedFor(driver)) {
+        KitLog("start failed: no display can be reached");
+        return FailStart();
+    }
     if (kit.headless) KitLog("no window manager under this driver: the window counts as active");
     int layout = ReadDesktopLayout();
     if (layout < 0) return FailStart();

@@ -3,7 +3,8 @@
 # "mashmeter.exe" and the icon, fixed size, placed by the centring rule; a
 # second copy ends with -1 and no window; a close from the window manager
 # (WM_DELETE_WINDOW, sent by tests/kit/wm_close.c as no window manager runs
-# here) ends the game with exit code 0.
+# here) ends the game with exit code 0; without a display the game ends
+# with -1.
 #   $1: the game binary   $2: the source tree
 set -u
 game=$1
@@ -11,6 +12,9 @@ source "$2/tests/e2e/lib/xvfb.sh"
 start_xvfb
 make_workdir
 cd "$WORKDIR" || fail "no working directory"
+# A lock directory of this test's own: copies run by other tests or by a
+# player on this machine are not this test's business.
+export XDG_RUNTIME_DIR=$WORKDIR
 cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
 cc -o wm_close "$2/tests/kit/wm_close.c" -lX11 || fail "cannot build wm_close"
 
@@ -58,4 +62,10 @@ status=$?
 grep -q 'video driver x11' Log.txt || fail "expected Log.txt to name the video driver, got: $(cat Log.txt)"
 grep -q 'another copy' Log.txt || fail "expected Log.txt to note the refused copy, got: $(cat Log.txt)"
 
-echo "PASS: window $window 640x480 at 192,144; second copy refused; closed with exit 0"
+# Without a display the game does not start in an invisible window.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$game" > nodisplay.out 2>&1
+status=$?
+[ "$status" = 255 ] || fail "expected exit code -1 (255) without a display, got $status"
+grep -q 'no display' Log.txt || fail "expected Log.txt to say no display was reached, got: $(cat Log.txt)"
+
+echo "PASS: window $window 640x480 at 192,144; second copy refused; closed with exit 0; no start without a display"

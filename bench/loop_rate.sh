@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs the loop-rate benchmark under a private Xvfb server.
+#   bench/loop_rate.sh [BUILD-DIR] [SECONDS-PER-LOOP]   (defaults: build, 2)
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd) || exit 1
+seconds=${2:-2}
+[ -x "$build/bench/loop_rate" ] || { echo "no $build/bench/loop_rate: build the loop_rate target" >&2; exit 1; }
+source "$root/tests/e2e/lib/xvfb.sh"
+start_xvfb
+make_workdir
+export XDG_RUNTIME_DIR=$WORKDIR
+cd "$WORKDIR" && "$build/bench/loop_rate" "$seconds"
