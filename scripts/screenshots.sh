@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2046  # xdotool takes the presses as separate words
 # Saves docs/start-screen.png (a first start, best 5) and
 # docs/result-screen.png (a run of 83 presses of Z: 8 per second, a new best)
 # from the game's window under a private Xvfb server.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2046  # xdotool takes the presses as separate words
 # Two measurements played with the keyboard, then the window closed:
 #   1. x starts the run (it is not counted), 63 presses of Z follow: the best
 #      of 5 is beaten and HiScore.dat holds 6. A second copy started during

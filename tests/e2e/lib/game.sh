@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced after lib/xvfb.sh by the tests that play the game: start it, find
 # and focus its window, press keys, watch its screen and its hi-score file.
 #   enter_game_workdir         a scratch working directory of its own -> WORKDIR
@@ -21,6 +22,7 @@ prepend_exit_trap() {
   local first=$1
   eval "set -- $(trap -p EXIT)"
   local old=${3:-}
+  # shellcheck disable=SC2064  # both are fixed now, on purpose
   trap "$first${old:+; $old}" EXIT
 }
 
@@ -101,6 +103,7 @@ wait_game_exit() {
   done
   kill -0 "$GAME_PID" 2>/dev/null && fail "expected the game to end within $1 s, it still runs"
   wait "$GAME_PID"
+  # shellcheck disable=SC2034  # read by the tests
   GAME_STATUS=$?
 }
 
