@@ -1,34 +1,50 @@
-# Sourced by the end-to-end tests: starts a private Xvfb server on a free
-# display number and stops it when the test's shell exits.
-#   start_xvfb [depth]     (default 24)  -> exports DISPLAY
-#   fail MESSAGE           prints and exits 1
+# Sourced by the end-to-end tests, the install check and the benchmarks.
+#   start_xvfb [depth]   starts a private Xvfb (default depth 24) on a display
+#                        number Xvfb picks itself, exports DISPLAY
+#   make_workdir         makes a scratch working directory, $WORKDIR, and a
+#                        private $XDG_RUNTIME_DIR inside it, so the game's
+#                        single-instance lock never meets another copy's
+#   at_exit COMMAND      runs COMMAND when the shell exits, newest first
+#   fail MESSAGE         prints and exits 1
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+_exit_commands=()
+_run_exit_commands() {
+  local c
+  for c in "${_exit_commands[@]}"; do eval "$c"; done
+}
+at_exit() {
+  _exit_commands=("$1" "${_exit_commands[@]}")
+  trap _run_exit_commands EXIT
+}
+
 start_xvfb() {
-  local depth=${1:-24} n
-  for n in $(seq 90 140); do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-    Xvfb :$n -screen 0 1024x768x$depth -nolisten tcp -noreset >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 1 100); do
-      if xdpyinfo -display :$n >/dev/null 2>&1; then
-        export DISPLAY=:$n
-        trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null' EXIT
-        return 0
-      fi
-      kill -0 $XVFB_PID 2>/dev/null || break
-      sleep 0.05
-    done
-    kill $XVFB_PID 2>/dev/null
+  local depth=${1:-24} number_file n
+  number_file=$(mktemp)
+  # -displayfd: Xvfb takes a free display number and writes it once it is
+  # ready, so tests started side by side never share a display.
+  Xvfb -displayfd 3 -screen 0 1024x768x"$depth" -nolisten tcp -noreset \
+       3>"$number_file" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  at_exit "kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null"
+  for _ in $(seq 1 200); do
+    n=$(head -n 1 "$number_file")
+    if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+      rm -f "$number_file"
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
+  rm -f "$number_file"
   fail "could not start Xvfb"
 }
 
-# A scratch working directory, removed when the test's shell exits.
 make_workdir() {
   WORKDIR=$(mktemp -d)
-  local old_trap
-  old_trap=$(trap -p EXIT | sed -E "s/^trap -- '(.*)' EXIT$/\1/")
-  trap "${old_trap:+$old_trap; }rm -rf '$WORKDIR'" EXIT
+  at_exit "rm -rf '$WORKDIR'"
+  mkdir -m 700 "$WORKDIR/.run"
+  export XDG_RUNTIME_DIR=$WORKDIR/.run
 }
