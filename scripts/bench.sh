@@ -61,7 +61,7 @@ fi
 
 # ---- 5. Start-up to the first frame and peak memory, alternating programs.
 startup_game=() startup_ref=() hwm_ref=()
-for _ in 1 2 3 4 5; do
+for _ in 1 2 3 4 5 6 7; do
   dir=$(new_gamedir)
   line=$(cd "$dir" && "$probe" startup mashmeter.exe "$back" -- "$game" || true)
   startup_game+=("$(kv startup_us "$line")")

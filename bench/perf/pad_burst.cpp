@@ -8,6 +8,12 @@
 // the game does; a second thread presses the joystick's first button COUNT
 // times on a fixed beat scheduled on absolute times, the first press starting
 // the run. Prints what was sent, what the run counted and the best score.
+//
+// SDL's virtual joystick holds only a current state, which SDL reads when the
+// kit updates joysticks; a real device queues every change. So that no change
+// is lost before the kit can see it, each change waits until SDL has turned
+// the previous one into an event (as a device's queue would), and a press
+// keeps 2 ms after the release before it, as on the keyboard.
 #include <SDL.h>
 #include <time.h>
 
@@ -42,8 +48,29 @@ struct Beat {
     int64_t period, hold;
 };
 
+constexpr int64_t kMinReleaseGapMicros = 2000;
+constexpr int64_t kEventWaitMicros = 100000;
+
 std::atomic<int> pressesSent{0};
 std::atomic<int64_t> worstLateMicros{0};
+std::atomic<int> buttonDowns{0}, buttonUps{0};
+
+// Runs inside SDL's joystick update, on the kit's thread.
+int CountButtonEvents(void*, SDL_Event* event) {
+    if (event->type == SDL_JOYBUTTONDOWN && event->jbutton.button == 0) buttonDowns.fetch_add(1);
+    if (event->type == SDL_JOYBUTTONUP && event->jbutton.button == 0) buttonUps.fetch_add(1);
+    return 1;
+}
+
+// Waits until SDL has seen `expected` events of a kind; false on timeout.
+bool AwaitEvents(const std::atomic<int>& seen, int expected) {
+    const int64_t giveUp = NowMicros() + kEventWaitMicros;
+    while (seen.load() < expected) {
+        if (NowMicros() > giveUp) return false;
+        SleepUntilMicros(NowMicros() + 50);
+    }
+    return true;
+}
 
 void NoteLateness(int64_t due) {
     const int64_t late = NowMicros() - due;
@@ -54,14 +81,18 @@ void NoteLateness(int64_t due) {
 // the kit whenever it pumps SDL; setting it from this thread is safe, SDL
 // locks its joysticks for it.
 void PressOnBeat(SDL_Joystick* stick, Beat beat, int64_t firstPress) {
+    int64_t released = 0;
     for (int i = 0; i < beat.count; ++i) {
-        const int64_t down = firstPress + beat.period * i;
+        int64_t down = firstPress + beat.period * i;
+        if (down < released + kMinReleaseGapMicros) down = released + kMinReleaseGapMicros;
         SleepUntilMicros(down);
-        NoteLateness(down);
+        NoteLateness(firstPress + beat.period * i);
         SDL_JoystickSetVirtualButton(stick, 0, SDL_PRESSED);
+        AwaitEvents(buttonDowns, i + 1);
         SleepUntilMicros(down + beat.hold);
-        NoteLateness(down + beat.hold);
         SDL_JoystickSetVirtualButton(stick, 0, SDL_RELEASED);
+        released = NowMicros();
+        AwaitEvents(buttonUps, i + 1);
         pressesSent.fetch_add(1);
     }
 }
@@ -108,6 +139,7 @@ int main(int argc, char** argv) {
         EndKit();
         return 1;
     }
+    SDL_AddEventWatch(CountButtonEvents, nullptr);
     FocusKitWindow();
     // Let the kit see the focus and the new joystick before the first press.
     const int64_t settle = NowMicros() + 300000;
@@ -116,8 +148,8 @@ int main(int argc, char** argv) {
     std::thread presser(PressOnBeat, handle, beat, NowMicros() + 200000);
     RunMeasurement();
     presser.join();
-    std::printf("sent=%d counted=%d hiscore=%d worst_late_us=%lld\n", pressesSent.load(), PressCount, HiScore,
-                static_cast<long long>(worstLateMicros.load()));
+    std::printf("sent=%d counted=%d hiscore=%d sdl_downs=%d worst_late_us=%lld\n", pressesSent.load(), PressCount,
+                HiScore, buttonDowns.load(), static_cast<long long>(worstLateMicros.load()));
     SDL_JoystickClose(handle);
     SDL_JoystickDetachVirtual(stick);
     EndKit();
