@@ -9,7 +9,7 @@
 #include "records/hiscore.h"
 #include "records/settings.h"
 #include "tests/fake/fake_kit.h"
-#include "tests/fake/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -119,9 +119,9 @@ class Program : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(Program, RunsAndEndsAsScripted) {
     const ProgramCase& c = GetParam();
-    fake::ScratchDir dir;
-    if (c.settingsFile) fake::ScratchDir::Write("mashmeter.ini", kSettingsFile);
-    if (!c.hiFile.empty()) fake::ScratchDir::Write("HiScore.dat", c.hiFile);
+    test_support::ScratchDir dir;
+    if (c.settingsFile) test_support::ScratchDir::Write("mashmeter.ini", kSettingsFile);
+    if (!c.hiFile.empty()) test_support::ScratchDir::Write("HiScore.dat", c.hiFile);
     Settings = {};
     HiScore = 0;
     fake::Reset(c.script);
@@ -152,7 +152,7 @@ TEST_P(Program, RunsAndEndsAsScripted) {
         EXPECT_EQ(fake::Now(), c.endTime) << "expected the program to end at " << c.endTime
                                           << " ms, got " << fake::Now();
     }
-    EXPECT_EQ(fake::ScratchDir::Read("HiScore.dat"), c.hiFileAfter) << "unexpected HiScore.dat bytes";
+    EXPECT_EQ(test_support::ScratchDir::Read("HiScore.dat"), c.hiFileAfter) << "unexpected HiScore.dat bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Program, testing::ValuesIn(kPrograms),

@@ -10,33 +10,11 @@
 #include <string>
 
 #include "platform/kit.h"
+#include "tests/support/scratch_dir.h"
 
 namespace kit_test {
 
-// A temporary directory that is the working directory and $XDG_RUNTIME_DIR
-// while it lives.
-class ScratchDir {
-public:
-    ScratchDir() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kit-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-        std::filesystem::current_path(path_);
-        setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
-    }
-    ~ScratchDir() {
-        std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::filesystem::path previous_;
-    std::string path_;
-};
+using test_support::ScratchDir;
 
 inline void UseDummyVideo() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);

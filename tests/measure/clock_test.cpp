@@ -2,7 +2,7 @@
 // across a wrap of the 31-bit clock, and after a pass that came late.
 #include <gtest/gtest.h>
 
-#include "tests/fake/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/measure/expected_calls.h"
 
 namespace {
@@ -30,7 +30,7 @@ class TenSeconds : public testing::TestWithParam<ClockCase> {};
 // The clock rises 1 ms per reading: pass k is at k ms, so the first update
 // (pass 1000) counts the 999 passes before it and each later one 1000.
 TEST_P(TenSeconds, TimeAndRateFieldsOncePerSecond) {
-    fake::ScratchDir dir;
+    test_support::ScratchDir dir;
     UseSettings();
     HiScore = 5;
     fake::Script script;
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Clocks, TenSeconds, testing::ValuesIn(kClocks),
 // The window lost the focus after pass 4000 and the kit held it until 25 s
 // had passed: that pass shows TIME -15 and ends the run, which shows it again.
 TEST(LatePass, ShowsNegativeTimeTwice) {
-    fake::ScratchDir dir;
+    test_support::ScratchDir dir;
     UseSettings();
     HiScore = 5;
     fake::Script script;

@@ -2,7 +2,7 @@
 // counts, saves and shows at its end.
 #include <gtest/gtest.h>
 
-#include "tests/fake/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/measure/expected_calls.h"
 
 namespace {
@@ -69,7 +69,7 @@ class ScriptedRun : public testing::TestWithParam<RunCase> {};
 
 TEST_P(ScriptedRun, CountsSavesAndShowsResult) {
     const RunCase& c = GetParam();
-    fake::ScratchDir dir;
+    test_support::ScratchDir dir;
     UseSettings();
     HiScore = c.hiBefore;
     PressCount = 77;  // left over from an earlier run
@@ -89,7 +89,7 @@ TEST_P(ScriptedRun, CountsSavesAndShowsResult) {
     EXPECT_EQ(fake::CountOf("GetPadState"), c.passes)
         << "expected " << c.passes << " loop passes, got " << fake::CountOf("GetPadState");
     EXPECT_EQ(HiScore, c.hiAfter) << "expected best " << c.hiAfter << ", got " << HiScore;
-    EXPECT_EQ(fake::ScratchDir::Read("HiScore.dat"), c.hiFile) << "unexpected HiScore.dat bytes";
+    EXPECT_EQ(test_support::ScratchDir::Read("HiScore.dat"), c.hiFile) << "unexpected HiScore.dat bytes";
     EXPECT_EQ(AfterLastPump(),
               ResultScreen(c.hiAfter != c.hiBefore, c.secondsShown, c.presses, c.score))
         << "expected the result steps, with the HI SCORE field only for a new best";
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScriptedRun, testing::ValuesIn(kRuns),
                          [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST(ScriptedRunOrder, ClockIsReadBeforeButtonsAndPumpEndsEachPass) {
-    fake::ScratchDir dir;
+    test_support::ScratchDir dir;
     UseSettings();
     HiScore = 5;
     fake::Script script;

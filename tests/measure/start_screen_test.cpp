@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "tests/fake/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/measure/expected_calls.h"
 
 namespace {
@@ -51,7 +51,7 @@ class StartScreen : public testing::TestWithParam<FontCase> {};
 
 TEST_P(StartScreen, FontCallsThenLayoutThenWait) {
     const FontCase& c = GetParam();
-    fake::ScratchDir dir;
+    test_support::ScratchDir dir;
     UseSettings(c.antiAlias, c.antiAliasType, c.bold, c.face, c.size);
     HiScore = c.hiScore;
     fake::Script script;

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_dir.h"
 
 class ScratchDirTest : public ::testing::Test {
 protected:
@@ -24,7 +26,7 @@ protected:
     std::filesystem::path scratch_;
 
 private:
-    std::filesystem::path previous_;
+    std::unique_ptr<test_support::ScratchDir> dir_;
 };
 
 // Bytes shown as hex pairs for assertion messages: "07 00 00 00".

@@ -1,0 +1,56 @@
+// A fresh temporary directory for one test, made the working directory (the
+// program opens its files by bare name) and $XDG_RUNTIME_DIR (the kit's
+// single-instance lock) while it lives.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace test_support {
+
+class ScratchDir {
+public:
+    ScratchDir() : previous_(std::filesystem::current_path()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mashmeter-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+        std::filesystem::current_path(path_);
+        setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+    }
+    ~ScratchDir() {
+        std::filesystem::current_path(previous_);
+        // Tests may take write access away; give it back so the directory can go.
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Writes bytes to name in the working directory; false when that failed.
+    static bool Write(const std::string& name, const std::string& bytes) {
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return out.good();
+    }
+    // The file's bytes, or "<missing>" when it cannot be read.
+    static std::string Read(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        if (!in) return "<missing>";
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+
+}  // namespace test_support
