@@ -121,7 +121,7 @@ table_header
 loop_rows "$loop_out"
 lat_row "press to pixel, median (ms)" median_us "$lat_game" "$lat_ref" 1000
 lat_row "press to pixel, p99 (ms)" p99_us "$lat_game" "$lat_ref" 3000
-count_row "Z presses counted (X server)" "$(kv changes "$burst_z")" 2500 "$hiscore_z"
+best_row "Z presses counted (X server)" 2500 "$hiscore_z" "$(kv changes "$burst_z")"
 count_row "pad presses counted (kit)" "$(kv counted "$burst_pad")" 2500 "$hiscore_pad"
 cpu_row "CPU, start screen wait (%)" "$cpu_start" "$cpu_ref"
 cpu_row "CPU, result wait (%)" "$cpu_result" "$cpu_ref"

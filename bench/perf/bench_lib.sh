@@ -97,6 +97,21 @@ count_row() {
   row "$name" "$counted" "$sent sent" "$ratio" "= $sent, best $((sent / 10))" "$ok (best $best)"
 }
 
+# best_row NAME SENT BEST CHANGES: for a path whose exact count cannot be
+# read back, the count as the range that the best score written allows
+# (best x 10 to best x 10 + 9), and the field changes the probe saw (a lower
+# bound: two counts drawn between two reads show as one change). Met when
+# the best score is SENT / 10 and no more changes were seen than presses sent.
+best_row() {
+  local name=$1 sent=$2 best=$3 changes=${4:-0} ours=error ratio=- ok=NO
+  if [[ $best =~ ^[0-9]+$ ]]; then
+    ours="$((best * 10))-$((best * 10 + 9))"
+    ratio=$(awk "BEGIN {printf \"%.4f\", $best * 10 / $sent}")
+    [ "$best" = "$((sent / 10))" ] && [ "$changes" -le "$sent" ] && ok=yes
+  fi
+  row "$name" "$ours" "$sent sent" "$ratio" "= $sent, best $((sent / 10))" "$ok (best $best)"
+}
+
 # cpu_row NAME OURS REF: percent of one core, met at 3 % or less.
 cpu_row() {
   local ratio=-

@@ -175,11 +175,14 @@ static int64_t Await(int64_t when)
 }
 
 /* Presses on a fixed beat scheduled on absolute times, so lateness never
- * accumulates. Each beat: press, hold, release, and read the field once just
- * before the next beat; a beat whose read shows no change lost its press. The
- * probe sleeps between its key events, to leave the processors to the game.
- * A late press still keeps 2 ms after the release before it, or X reads the
- * pair as key repeat. */
+ * accumulates. The first press starts the run and is held until the field
+ * shows it, so that the wait on the start screen cannot miss it. Each later
+ * beat: press, hold, release, and read the field once just before the next
+ * beat; a beat whose read shows no change lost its press. The probe sleeps
+ * between its key events, to leave the processors to the game. A late press
+ * still keeps 2 ms after the release before it, or X reads the pair as key
+ * repeat. Presses sent after the run's ten seconds (counted from the first
+ * change) are reported apart: the game rightly ignores them. */
 static int Burst(Display* dpy, const char* name, int count, int64_t period, int64_t hold)
 {
     Window win = FindWindowByName(dpy, name);
@@ -190,15 +193,24 @@ static int Burst(Display* dpy, const char* name, int count, int64_t period, int6
     if (MakePixelBox(&shown, kFieldX, kFieldY, kFieldW, kFieldH) ||
         MakePixelBox(&now, kFieldX, kFieldY, kFieldW, kFieldH) || ReadPixelBox(dpy, win, &shown))
         return 1;
-    const int64_t t_first = NowMicros() + 5000;
-    int changes = 0, silent = 0, late_presses = 0;
-    int64_t worst_late = 0, released = 0;
-    for (int i = 0; i < count; ++i) {
+    const int64_t t_first = NowMicros();
+    SendKey(dpy, z, 1);
+    int started = 0;
+    while (!started && NowMicros() - t_first < kSampleTimeoutMicros)
+        started = ReadPixelBox(dpy, win, &now) == 0 && !SamePixels(&shown, &now);
+    const int64_t run_end = NowMicros() + 10000000 - 1000;
+    SendKey(dpy, z, 0);
+    memcpy(shown.pixels, now.pixels, sizeof *now.pixels * (size_t)(now.width * now.height));
+    int changes = started, silent = !started, late_presses = 0, after_end = 0;
+    int64_t worst_late = 0, released = NowMicros();
+    char silent_at[160] = "";
+    for (int i = 1; i < count; ++i) {
         int64_t due = t_first + period * i;
         if (released + kMinReleaseGapMicros > due) due = released + kMinReleaseGapMicros;
         int64_t late = Await(due);
         late_presses += late > 1000;
         worst_late = late > worst_late ? late : worst_late;
+        after_end += NowMicros() >= run_end;
         SendKey(dpy, z, 1);
         Await(due + hold);
         SendKey(dpy, z, 0);
@@ -208,14 +220,18 @@ static int Burst(Display* dpy, const char* name, int count, int64_t period, int6
             ++changes;
             memcpy(shown.pixels, now.pixels, sizeof *now.pixels * (size_t)(now.width * now.height));
         } else {
-            ++silent;
+            if (++silent <= 10)
+                snprintf(silent_at + strlen(silent_at), sizeof silent_at - strlen(silent_at), "%s%d",
+                         silent > 1 ? "," : "", i);
         }
     }
     /* A change that came after its beat's read shows up here. */
     SleepUntilMicros(NowMicros() + 300000);
     int tail = ReadPixelBox(dpy, win, &now) == 0 && !SamePixels(&shown, &now);
-    printf("sent=%d changes=%d silent_beats=%d late_tail=%d late_presses=%d worst_late_us=%lld\n", count,
-           changes, silent, tail, late_presses, (long long)worst_late);
+    printf("sent=%d changes=%d silent_beats=%d silent_at=%s late_tail=%d after_end=%d late_presses=%d "
+           "worst_late_us=%lld\n",
+           count, changes, silent, silent > 0 ? silent_at : "-", tail, after_end, late_presses,
+           (long long)worst_late);
     FreePixelBox(&shown);
     FreePixelBox(&now);
     return 0;
