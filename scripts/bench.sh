@@ -86,12 +86,12 @@ wait_exit "$gpid" 5; exit_session=$EXIT_CODE
 
 # The references: the least SDL program, drawing on each key-down, and the
 # same program waiting in SDL_WaitEvent.
-"$refs/ref_window" poll "$back" & rpid=$!
+"$refs/ref_window" poll "$back" 2>"$WORKDIR/ref_poll.log" & rpid=$!
 "$probe" frame ref_window "$back" >/dev/null || true
 lat_ref=$("$probe" latency ref_window 1000 || true)
 "$probe" close ref_window || true
 wait_exit "$rpid" 5
-"$refs/ref_window" wait "$back" & rpid=$!
+"$refs/ref_window" wait "$back" 2>"$WORKDIR/ref_wait.log" & rpid=$!
 "$probe" frame ref_window "$back" >/dev/null || true
 cpu_ref=$(cpu_share "$rpid" 5)
 "$probe" close ref_window || true
@@ -130,7 +130,7 @@ ratio_row "peak memory VmHWM (MiB)" "$hwm_game" "$(median "${hwm_ref[@]}")" 1024
 echo
 echo "details:"
 echo "  latency game:  $lat_game"
-echo "  latency ref:   $lat_ref"
+echo "  latency ref:   $lat_ref ($(grep -o 'key_downs=[0-9]*' "$WORKDIR/ref_poll.log"))"
 echo "  Z burst:       $burst_z hiscore=$hiscore_z"
 echo "  pad burst:     $burst_pad hiscore=$hiscore_pad"
 echo "  start-up game (us): ${startup_game[*]}"

@@ -127,8 +127,6 @@ static int64_t TimeOnePress(Display* dpy, Window win, unsigned z, PixelBox* show
     if (seen < 0) { /* a late change must not be taken for the next press's */
         SleepUntilMicros(NowMicros() + 50000);
         ReadPixelBox(dpy, win, now);
-        if (getenv("XPROBE_DEBUG"))
-            fprintf(stderr, "timeout; late change %s\n", SamePixels(shown, now) ? "no" : "yes");
     }
     memcpy(shown->pixels, now->pixels, sizeof *now->pixels * (size_t)(now->width * now->height));
     return seen;
