@@ -1,6 +1,7 @@
 // Joypads: opening them as they arrive, closing them as they leave, and
 // reading them.
 #include "platform/sdl/joypads.h"
+#include "platform/sdl/button_replay.h"
 #include "platform/sdl/kit_log.h"
 
 #include <SDL.h>
@@ -21,8 +22,7 @@ constexpr int kAxisDeadZone = 32767 * 35 / 100;
 
 Joypad joypads[kMaxJoypads];
 int joypadCount = 0;
-bool firstButtonDown = false;
-bool firstButtonLatched = false;
+ButtonReplay firstButton;
 
 int FindJoypad(SDL_JoystickID id) {
     for (int i = 0; i < joypadCount; ++i) {
@@ -64,7 +64,7 @@ void OpenJoypad(int deviceIndex) {
            name != nullptr ? name : "unnamed", pad.controller != nullptr ? "game controller" : "joystick",
            SDL_JoystickNumButtons(pad.joystick), SDL_JoystickNumAxes(pad.joystick),
            SDL_JoystickNumHats(pad.joystick));
-    if (joypadCount == 1) firstButtonDown = FirstButtonNow();
+    if (joypadCount == 1) ResetButton(firstButton, FirstButtonNow());
 }
 
 void CloseJoypad(const Joypad& pad) {
@@ -83,15 +83,13 @@ void RemoveJoypad(SDL_JoystickID id) {
     --joypadCount;
     KitLog("joypad %d left; %d remain", at + 1, joypadCount);
     if (at == 0) {
-        firstButtonDown = FirstButtonNow();
-        firstButtonLatched = false;
+        ResetButton(firstButton, FirstButtonNow());
     }
 }
 
 void SetFirstButton(SDL_JoystickID id, bool down) {
     if (joypadCount == 0 || joypads[0].id != id) return;
-    firstButtonDown = down;
-    if (down) firstButtonLatched = true;
+    NoteButtonChange(firstButton, down);
 }
 
 bool JoypadInputHeld(SDL_Joystick* joystick) {
@@ -120,8 +118,7 @@ void OpenJoypadsPresent() {
 void CloseAllJoypads() {
     for (int i = 0; i < joypadCount; ++i) CloseJoypad(joypads[i]);
     joypadCount = 0;
-    firstButtonDown = false;
-    firstButtonLatched = false;
+    ResetButton(firstButton, false);
 }
 
 void HandleJoypadEvent(const SDL_Event& event) {
@@ -156,13 +153,9 @@ void HandleJoypadEvent(const SDL_Event& event) {
     }
 }
 
-bool TakeFirstJoypadButton() {
-    bool held = firstButtonDown || firstButtonLatched;
-    firstButtonLatched = false;
-    return held;
-}
+bool ReadFirstJoypadButton() { return ReadButton(firstButton); }
 
-void ForgetFirstJoypadLatch() { firstButtonLatched = false; }
+void ForgetFirstJoypadChanges() { ForgetButtonChanges(firstButton); }
 
 bool AnyJoypadInputHeld() {
     for (int i = 0; i < joypadCount; ++i) {

@@ -10,10 +10,10 @@ void OpenJoypadsPresent();
 void CloseAllJoypads();
 // Joypads arriving and leaving, and the first joypad's first button.
 void HandleJoypadEvent(const SDL_Event& event);
-// Whether joypad 1's first button is held or went down since the previous
-// call (A on a game controller, raw button 0 on any other joystick).
-bool TakeFirstJoypadButton();
-void ForgetFirstJoypadLatch();
+// Joypad 1's first button (A on a game controller, raw button 0 on any other
+// joystick) for one GetPadState read, its changes replayed in order.
+bool ReadFirstJoypadButton();
+void ForgetFirstJoypadChanges();
 // Whether any button, hat or axis (beyond a dead zone) of any open joypad
 // is held.
 bool AnyJoypadInputHeld();

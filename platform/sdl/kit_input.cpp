@@ -1,6 +1,7 @@
 // Keyboard and mouse state from SDL's events, GetPadState and the test
 // for "anything held".
 #include "platform/kit.h"
+#include "platform/sdl/button_replay.h"
 #include "platform/sdl/front_screen.h"
 #include "platform/sdl/joypads.h"
 #include "platform/sdl/kit_clock.h"
@@ -18,9 +19,7 @@ constexpr int kJoypadNumberMask = 0xFFF;
 
 bool keyDown[SDL_NUM_SCANCODES];
 int countingKeysDown = 0;
-// Z went down since GetPadState last looked: a press that began and ended
-// between two reads still reads as held once.
-bool zLatched = false;
+ButtonReplay zKey;
 
 uint32_t mouseButtonsDown = 0;
 bool pointerKnown = false;
@@ -54,7 +53,7 @@ void HandleKey(const SDL_KeyboardEvent& key) {
     if (keyDown[code] == down) return;
     keyDown[code] = down;
     if (CountsAsHeld(code)) countingKeysDown += down ? 1 : -1;
-    if (down && code == SDL_SCANCODE_Z) zLatched = true;
+    if (code == SDL_SCANCODE_Z) NoteButtonChange(zKey, down);
 }
 
 void MovePointer(int x, int y) {
@@ -74,7 +73,7 @@ bool PointerInClientArea() {
 void ResetInputState() {
     memset(keyDown, 0, sizeof keyDown);
     countingKeysDown = 0;
-    zLatched = false;
+    ResetButton(zKey, false);
     mouseButtonsDown = 0;
     pointerKnown = false;
 }
@@ -106,9 +105,9 @@ void HandleInputEvent(const SDL_Event& event) {
 
 void ForgetPointerPosition() { pointerKnown = false; }
 
-void ForgetPadLatches() {
-    zLatched = false;
-    ForgetFirstJoypadLatch();
+void ForgetPadChanges() {
+    ForgetButtonChanges(zKey);
+    ForgetFirstJoypadChanges();
 }
 
 bool AnythingHeld() {
@@ -122,8 +121,7 @@ int GetPadState(int padType) {
     if (!KitActiveNow() && !HoldWhileInactive()) return 0;
     if (kit.phase == KitPhase::Running) PumpKitEventsOnce(FreshMillis(kit.padSerial));
     int bits = 0;
-    if ((padType & kKeyboardFlag) != 0 && (keyDown[SDL_SCANCODE_Z] || zLatched)) bits |= kPadButton1;
-    if ((padType & kJoypadNumberMask) == 1 && TakeFirstJoypadButton()) bits |= kPadButton1;
-    if ((padType & kKeyboardFlag) != 0) zLatched = false;
+    if ((padType & kKeyboardFlag) != 0 && ReadButton(zKey)) bits |= kPadButton1;
+    if ((padType & kJoypadNumberMask) == 1 && ReadFirstJoypadButton()) bits |= kPadButton1;
     return bits;
 }

@@ -1,10 +1,10 @@
 // The kit's own input state, kept from SDL's events: every key, the mouse
-// buttons and the pointer, with a latch for the Z key.
+// buttons and the pointer; the Z key's changes are replayed to GetPadState.
 #pragma once
 
 union SDL_Event;
 
-// Forgets every key, button and latch; called when the kit starts.
+// Forgets every key and button; called when the kit starts.
 void ResetInputState();
 // Key and mouse events.
 void HandleInputEvent(const SDL_Event& event);
@@ -14,6 +14,6 @@ void ForgetPointerPosition();
 // Caps Lock, Kana and Kanji, any joypad input, or a mouse button inside the
 // client area. Holds first while the window is inactive.
 bool AnythingHeld();
-// Drops presses latched for GetPadState: presses made while the program
-// was waiting are not counted afterwards.
-void ForgetPadLatches();
+// Drops the counted buttons' changes not yet read by GetPadState: presses
+// made while the program was waiting are not counted afterwards.
+void ForgetPadChanges();

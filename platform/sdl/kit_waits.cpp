@@ -25,7 +25,7 @@ int WaitMilliseconds(int ms) {
     // the window has been closed, the whole rest of the wait is spent here.
     while (int64_t(ReadClockMicros()) - start < length) {
     }
-    ForgetPadLatches();
+    ForgetPadChanges();
     return 0;
 }
 
@@ -49,6 +49,6 @@ int WaitForAnyInput() {
             if (PumpMessages() == -1) break;
         }
     }
-    ForgetPadLatches();
+    ForgetPadChanges();
     return result;
 }

@@ -65,6 +65,12 @@ TEST_F(Joypad1, QuickPressIsLatchedAndALeavingPadReleases) {
     EXPECT_FALSE(Button1()) << "expected it read once only";
     SetButton(0, true);
     EXPECT_TRUE(Button1());
+    // Released and pressed again between two reads: read released, then held.
+    SetButton(0, false);
+    SDL_JoystickUpdate();
+    SetButton(0, true);
+    EXPECT_FALSE(Button1()) << "expected the release between two reads to read once";
+    EXPECT_TRUE(Button1()) << "expected the new press to read held after it";
     Detach(id_);
     EXPECT_FALSE(Button1()) << "expected nothing held once joypad 1 has gone";
 }

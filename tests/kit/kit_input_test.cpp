@@ -1,4 +1,4 @@
-// The kit's input state: GetPadState's latch and what counts as held.
+// The kit's input state: GetPadState's replay of Z and what counts as held.
 #include <functional>
 #include <vector>
 
@@ -37,6 +37,39 @@ TEST_F(PadInput, Button1FollowsZ) {
         row.push();
         for (size_t i = 0; i < row.reads.size(); ++i) {
             NextTick();
+            bool held = (GetPadState(kPadKeyboardAndJoypad1) & kPadButton1) != 0;
+            EXPECT_EQ(held, row.reads[i]) << "read " << i << ": expected " << row.reads[i] << ", got " << held;
+        }
+    }
+}
+
+// Z's changes between two reads, replayed one per read so that the run sees
+// every rising edge, even when its loop was held up for a while.
+struct ReplayCase {
+    const char* name;
+    bool heldBefore;            // Z held and read as held before the changes
+    std::vector<bool> changes;  // Z down (true) or up, all within one pump
+    std::vector<bool> reads;    // bit 0x10 at reads that follow without a pump
+};
+
+TEST_F(PadInput, ChangesBetweenReadsAreReplayedInOrder) {
+    const ReplayCase cases[] = {
+        {"release and a new press read released, then held", true, {false, true}, {false, true, true}},
+        {"three quick presses read as three presses", false,
+         {true, false, true, false, true, false}, {true, false, true, false, true, false, false}},
+        {"a release alone reads released", true, {false}, {false, false}},
+    };
+    for (const ReplayCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        ResetInputState();
+        if (row.heldBefore) {
+            PushKey(SDL_SCANCODE_Z, true);
+            NextTick();
+            ASSERT_NE(GetPadState(kPadKeyboardAndJoypad1) & kPadButton1, 0) << "expected Z held";
+        }
+        for (bool down : row.changes) PushKey(SDL_SCANCODE_Z, down);
+        NextTick();
+        for (size_t i = 0; i < row.reads.size(); ++i) {
             bool held = (GetPadState(kPadKeyboardAndJoypad1) & kPadButton1) != 0;
             EXPECT_EQ(held, row.reads[i]) << "read " << i << ": expected " << row.reads[i] << ", got " << held;
         }
