@@ -9,8 +9,7 @@
 #include "records/settings.h"
 #include "records/settings_reader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // Opened for reading only, fmemopen never writes to the buffer.
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (file == nullptr) {

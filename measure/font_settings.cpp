@@ -15,11 +15,20 @@ constexpr int kBiLevel = 0;
 void ApplyFontSettings(const struct Settings& settings) {
     if (settings.AntiAlias) {
         switch (settings.AntiAliasType) {
-            case 0: SetDefaultFontType(kGreyLevels); break;
-            case 1: SetDefaultFontType(kSupersample4); break;
-            case 2: SetDefaultFontType(kSupersample8); break;
-            case 3: SetDefaultFontType(kBiLevel); break;
-            default: break;  // the kit's start value stays
+            case 0:
+                SetDefaultFontType(kGreyLevels);
+                break;
+            case 1:
+                SetDefaultFontType(kSupersample4);
+                break;
+            case 2:
+                SetDefaultFontType(kSupersample8);
+                break;
+            case 3:
+                SetDefaultFontType(kBiLevel);
+                break;
+            default:
+                break;  // the kit's start value stays
         }
     }
     // Not bold: the renderer's normal weight instead of the kit's semi-bold.

@@ -27,17 +27,13 @@ int ElapsedMs(int start, int now) {
 
 int SecondsLeft(int elapsedMs) { return kSecondsShown - elapsedMs / 1000; }
 
-void DrawText(const layout::TextSpot& spot) {
-    DrawTextAt(spot.x, spot.y, spot.text, Settings.TextCol, 0);
-}
+void DrawText(const layout::TextSpot& spot) { DrawTextAt(spot.x, spot.y, spot.text, Settings.TextCol, 0); }
 
 void DrawField(const layout::FieldSpot& field, int value) {
     DrawNumberField(value, field.x, field.y, field.bottom);
 }
 
-void FillBackground(const layout::Box& box) {
-    FillBox(box.x1, box.y1, box.x2, box.y2, Settings.BackCol, 1);
-}
+void FillBackground(const layout::Box& box) { FillBox(box.x1, box.y1, box.x2, box.y2, Settings.BackCol, 1); }
 
 void DrawStartScreen() {
     FillBackground(layout::kScreen);
@@ -58,8 +54,7 @@ void DrawPollingRate(int passes) {
     char text[kFieldTextSize];
     const int length = FormatRate(passes, text);
     const layout::FieldSpot& field = layout::kRateField;
-    FillBox(field.x, field.y, field.x + layout::kBoxWidthPerChar * length, field.bottom,
-            Settings.BackCol, 1);
+    FillBox(field.x, field.y, field.x + layout::kBoxWidthPerChar * length, field.bottom, Settings.BackCol, 1);
     DrawTextAt(field.x, field.y, text, Settings.TextCol, 0);
 }
 

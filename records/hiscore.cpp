@@ -19,13 +19,11 @@ constexpr int32_t kScoreWithoutFile = 5;
 // A file or directory counts as writable only when the system lets us write it
 // and at least one write bit is set: root passes every access check, but a
 // file marked read-only must keep its bytes for root too.
-bool IsWritable(const std::string& path, const struct stat& status)
-{
+bool IsWritable(const std::string& path, const struct stat& status) {
     return (status.st_mode & 0222) != 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-std::string DirectoryOf(const std::string& path)
-{
+std::string DirectoryOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
         return ".";
@@ -33,15 +31,13 @@ std::string DirectoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-mode_t NewFileMode()
-{
+mode_t NewFileMode() {
     mode_t mask = umask(0);  // reading the mask means setting it; put it back at once
     umask(mask);
     return 0666 & ~mask;
 }
 
-bool WriteAll(int fd, const unsigned char* bytes, std::size_t count)
-{
+bool WriteAll(int fd, const unsigned char* bytes, std::size_t count) {
     while (count > 0) {
         ssize_t written = write(fd, bytes, count);
         if (written < 0 && errno == EINTR) {
@@ -57,8 +53,7 @@ bool WriteAll(int fd, const unsigned char* bytes, std::size_t count)
 }
 
 // Makes a finished rename survive a crash; the new bytes are in place either way.
-void SyncDirectory(const std::string& directory)
-{
+void SyncDirectory(const std::string& directory) {
     int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         fsync(fd);
@@ -71,8 +66,7 @@ void SyncDirectory(const std::string& directory)
 // a temporary file beside it, reach the disk, and the temporary file is
 // renamed over the old one. A link is followed and its target replaced.
 // 0 on success; -1 leaves the old file and no temporary file behind.
-int ReplaceHiScoreFile(int32_t score)
-{
+int ReplaceHiScoreFile(int32_t score) {
     std::string target = kHiScoreFile;
     struct stat old;
     bool existed = lstat(target.c_str(), &old) == 0;
@@ -105,9 +99,9 @@ int ReplaceHiScoreFile(int32_t score)
         return -1;
     }
     auto value = static_cast<uint32_t>(score);
-    const unsigned char bytes[4] = {
-        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                    static_cast<unsigned char>(value >> 16),
+                                    static_cast<unsigned char>(value >> 24)};
     if (existed && fchown(fd, old.st_uid, old.st_gid) != 0) {
         // Only root may give the file away; otherwise it becomes ours.
     }
@@ -124,8 +118,7 @@ int ReplaceHiScoreFile(int32_t score)
 
 }  // namespace
 
-void LoadHiScore()
-{
+void LoadHiScore() {
     std::FILE* file = std::fopen(kHiScoreFile, "rb");
     if (file == nullptr) {
         HiScore = kScoreWithoutFile;
@@ -142,8 +135,7 @@ void LoadHiScore()
     HiScore = static_cast<int32_t>(value);
 }
 
-bool SaveHiScore(int32_t score)
-{
+bool SaveHiScore(int32_t score) {
     if (HiScore >= score) {
         return false;  // an equal score leaves the file untouched
     }

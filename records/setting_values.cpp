@@ -9,13 +9,9 @@ namespace {
 constexpr std::size_t kDecimalFieldChars = 15;
 constexpr int64_t kInt32Max = 2147483647;
 
-bool IsSkippedBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsSkippedBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 
-int HexDigit(char c)
-{
+int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -30,8 +26,7 @@ int HexDigit(char c)
 
 }  // namespace
 
-int ReadBooleanValue(std::string_view value, bool& flag)
-{
+int ReadBooleanValue(std::string_view value, bool& flag) {
     if (value.starts_with("true")) {
         flag = true;
         return 0;
@@ -43,15 +38,13 @@ int ReadBooleanValue(std::string_view value, bool& flag)
     return -1;
 }
 
-void ReadTextValue(std::string_view value, char* field, std::size_t field_size)
-{
+void ReadTextValue(std::string_view value, char* field, std::size_t field_size) {
     std::size_t length = std::min(value.size(), field_size - 1);
     std::memset(field, 0, field_size);
     std::memcpy(field, value.data(), length);
 }
 
-int32_t ReadDecimalValue(std::string_view value, bool line_has_lf, int32_t empty_at_end)
-{
+int32_t ReadDecimalValue(std::string_view value, bool line_has_lf, int32_t empty_at_end) {
     if (value.empty() && !line_has_lf) {
         return empty_at_end;
     }
@@ -76,8 +69,7 @@ int32_t ReadDecimalValue(std::string_view value, bool line_has_lf, int32_t empty
     return static_cast<int32_t>(std::min(magnitude, kInt32Max));
 }
 
-int32_t ReadHexValue(std::string_view value)
-{
+int32_t ReadHexValue(std::string_view value) {
     int64_t number = 0;
     for (char c : value) {
         int digit = HexDigit(c);

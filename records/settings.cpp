@@ -22,45 +22,47 @@ struct LineStart {
 
 // Compared in this order; none is the beginning of another.
 constexpr LineStart kLineStarts[] = {
-    {"AntiAlias=", LineKind::AntiAlias}, {"FontBold=", LineKind::FontBold},
-    {"FontName=", LineKind::FontName},   {"FontSize=", LineKind::FontSize},
-    {"AntiAliasType=", LineKind::AntiAliasType}, {"TextCol=", LineKind::TextCol},
-    {"BackCol=", LineKind::BackCol},     {"//", LineKind::Comment},
+    {"AntiAlias=", LineKind::AntiAlias},
+    {"FontBold=", LineKind::FontBold},
+    {"FontName=", LineKind::FontName},
+    {"FontSize=", LineKind::FontSize},
+    {"AntiAliasType=", LineKind::AntiAliasType},
+    {"TextCol=", LineKind::TextCol},
+    {"BackCol=", LineKind::BackCol},
+    {"//", LineKind::Comment},
 };
 
 // Applies one setting line's value to its field: 0, or -1 for a bad boolean.
-int ApplyValue(LineKind kind, std::string_view value, bool has_lf, struct Settings& into)
-{
+int ApplyValue(LineKind kind, std::string_view value, bool has_lf, struct Settings& into) {
     switch (kind) {
-    case LineKind::AntiAlias:
-        return ReadBooleanValue(value, into.AntiAlias);
-    case LineKind::FontBold:
-        return ReadBooleanValue(value, into.FontBold);
-    case LineKind::FontName:
-        ReadTextValue(value, into.FontName, sizeof into.FontName);
-        return 0;
-    case LineKind::FontSize:
-        into.FontSize = ReadDecimalValue(value, has_lf, 12);
-        return 0;
-    case LineKind::AntiAliasType:
-        into.AntiAliasType = ReadDecimalValue(value, has_lf, 0);
-        return 0;
-    case LineKind::TextCol:
-        into.TextCol = ReadHexValue(value);
-        return 0;
-    case LineKind::BackCol:
-        into.BackCol = ReadHexValue(value);
-        return 0;
-    case LineKind::Comment:
-        return 0;
+        case LineKind::AntiAlias:
+            return ReadBooleanValue(value, into.AntiAlias);
+        case LineKind::FontBold:
+            return ReadBooleanValue(value, into.FontBold);
+        case LineKind::FontName:
+            ReadTextValue(value, into.FontName, sizeof into.FontName);
+            return 0;
+        case LineKind::FontSize:
+            into.FontSize = ReadDecimalValue(value, has_lf, 12);
+            return 0;
+        case LineKind::AntiAliasType:
+            into.AntiAliasType = ReadDecimalValue(value, has_lf, 0);
+            return 0;
+        case LineKind::TextCol:
+            into.TextCol = ReadHexValue(value);
+            return 0;
+        case LineKind::BackCol:
+            into.BackCol = ReadHexValue(value);
+            return 0;
+        case LineKind::Comment:
+            return 0;
     }
     return -1;
 }
 
 }  // namespace
 
-int ReadSettings(std::FILE* file, struct Settings& into)
-{
+int ReadSettings(std::FILE* file, struct Settings& into) {
     TextStream stream{file};
     TextLine line;
     int setting_lines = 0;
@@ -94,8 +96,7 @@ int ReadSettings(std::FILE* file, struct Settings& into)
     return 0;  // whatever follows the seventh setting line is never read
 }
 
-int LoadSettings()
-{
+int LoadSettings() {
     std::FILE* file = std::fopen(kSettingsFile, "rb");
     if (file == nullptr) {
         return -1;

@@ -5,8 +5,7 @@ namespace {
 constexpr int kCtrlZ = 0x1A;
 
 // The next character of the text stream, or EOF once the file or a Ctrl-Z ended it.
-int NextChar(TextStream& stream)
-{
+int NextChar(TextStream& stream) {
     if (stream.ended) {
         return EOF;
     }
@@ -29,8 +28,7 @@ int NextChar(TextStream& stream)
 
 }  // namespace
 
-bool ReadTextLine(TextStream& stream, TextLine& line)
-{
+bool ReadTextLine(TextStream& stream, TextLine& line) {
     line.length = 0;
     line.has_lf = false;
     while (line.length < kMaxLineLength) {

@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
     std::thread presser(PressOnBeat, handle, beat, NowMicros() + 200000);
     RunMeasurement();
     presser.join();
-    std::printf("sent=%d counted=%d hiscore=%d sdl_downs=%d worst_late_us=%lld\n", pressesSent.load(), PressCount,
-                HiScore, buttonDowns.load(), static_cast<long long>(worstLateMicros.load()));
+    std::printf("sent=%d counted=%d hiscore=%d sdl_downs=%d worst_late_us=%lld\n", pressesSent.load(),
+                PressCount, HiScore, buttonDowns.load(), static_cast<long long>(worstLateMicros.load()));
     SDL_JoystickClose(handle);
     SDL_JoystickDetachVirtual(stick);
     EndKit();

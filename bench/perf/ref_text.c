@@ -13,12 +13,11 @@
 #include <stdlib.h>
 
 /* "Press joypad 0's button 0 or the Z key repeatedly", in Japanese. */
-static const Uint32 kLine[] = {0x30B8, 0x30E7, 0x30A4, 0x30D1, 0x30C3, 0x30C9, '0', 0x306E, 0x30DC, 0x30BF,
-                               0x30F3, '0',    ' ',    0x307E, 0x305F, 0x306F, ' ', 'Z',    0x30AD, 0x30FC,
+static const Uint32 kLine[] = {0x30B8, 0x30E7, 0x30A4, 0x30D1, 0x30C3, 0x30C9, '0',    0x306E, 0x30DC, 0x30BF,
+                               0x30F3, '0',    ' ',    0x307E, 0x305F, 0x306F, ' ',    'Z',    0x30AD, 0x30FC,
                                0x3092, 0x9023, 0x5C04, 0x3057, 0x3066, 0x304F, 0x3060, 0x3055, 0x3044};
 
-static Uint32 Blend(Uint32 back, Uint32 text, unsigned alpha)
-{
+static Uint32 Blend(Uint32 back, Uint32 text, unsigned alpha) {
     Uint32 out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         unsigned b = (back >> shift) & 255, t = (text >> shift) & 255;
@@ -27,8 +26,7 @@ static Uint32 Blend(Uint32 back, Uint32 text, unsigned alpha)
     return out;
 }
 
-static void DrawLine(SDL_Surface* s, FT_Face face, int x, int y, Uint32 back)
-{
+static void DrawLine(SDL_Surface* s, FT_Face face, int x, int y, Uint32 back) {
     int pen = x, baseline = y + (int)(face->size->metrics.ascender >> 6);
     for (size_t i = 0; i < sizeof kLine / sizeof kLine[0]; ++i) {
         if (FT_Load_Char(face, kLine[i], FT_LOAD_RENDER)) continue;
@@ -48,8 +46,7 @@ static void DrawLine(SDL_Surface* s, FT_Face face, int x, int y, Uint32 back)
     }
 }
 
-static void Paint(SDL_Window* window, FT_Face face, Uint32 back)
-{
+static void Paint(SDL_Window* window, FT_Face face, Uint32 back) {
     SDL_Surface* s = SDL_GetWindowSurface(window);
     if (!s || s->format->BytesPerPixel != 4) return;
     SDL_FillRect(s, NULL, SDL_MapRGB(s->format, back >> 16, (back >> 8) & 255, back & 255));
@@ -57,8 +54,7 @@ static void Paint(SDL_Window* window, FT_Face face, Uint32 back)
     SDL_UpdateWindowSurface(window);
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         SDL_Log("usage: ref_text FONTFILE RRGGBB");
         return 2;
@@ -75,7 +71,8 @@ int main(int argc, char** argv)
         SDL_Log("SDL_Init: %s", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("ref_text", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+    SDL_Window* window =
+        SDL_CreateWindow("ref_text", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
     if (!window) {
         SDL_Log("SDL_CreateWindow: %s", SDL_GetError());
         SDL_Quit();

@@ -13,11 +13,11 @@
 
 static const SDL_Rect kField = {100, 120, 80, 20};
 
-static void Paint(SDL_Window* window, Uint32 back, Uint32 box, int whole)
-{
+static void Paint(SDL_Window* window, Uint32 back, Uint32 box, int whole) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return;
-    if (whole) SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, back >> 16, (back >> 8) & 255, back & 255));
+    if (whole)
+        SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, back >> 16, (back >> 8) & 255, back & 255));
     SDL_FillRect(surface, &kField, SDL_MapRGB(surface->format, box >> 16, (box >> 8) & 255, box & 255));
     if (whole)
         SDL_UpdateWindowSurface(window);
@@ -30,8 +30,7 @@ static int key_downs, key_repeats;
 /* Returns 0 when the window has been closed. */
 static Uint32 BoxColour(void) { return 0xFF0000u | ((Uint32)key_downs & 0xFFFFu); }
 
-static int Handle(SDL_Window* window, const SDL_Event* e, Uint32 back)
-{
+static int Handle(SDL_Window* window, const SDL_Event* e, Uint32 back) {
     if (e->type == SDL_QUIT) return 0;
     if (e->type == SDL_KEYDOWN) key_repeats += e->key.repeat != 0;
     if (e->type == SDL_KEYDOWN && !e->key.repeat) {
@@ -44,8 +43,7 @@ static int Handle(SDL_Window* window, const SDL_Event* e, Uint32 back)
     return 1;
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3 || (strcmp(argv[1], "poll") != 0 && strcmp(argv[1], "wait") != 0)) {
         SDL_Log("usage: ref_window poll|wait RRGGBB");
         return 2;
@@ -57,7 +55,8 @@ int main(int argc, char** argv)
         SDL_Log("SDL_Init: %s", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("ref_window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+    SDL_Window* window =
+        SDL_CreateWindow("ref_window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
     if (!window) {
         SDL_Log("SDL_CreateWindow: %s", SDL_GetError());
         SDL_Quit();

@@ -2,36 +2,31 @@
 
 #include <stdlib.h>
 
-int MakeSamples(Samples* s, int capacity)
-{
+int MakeSamples(Samples* s, int capacity) {
     s->values = malloc(sizeof *s->values * (size_t)(capacity > 0 ? capacity : 1));
     s->count = 0;
     s->capacity = capacity;
     return s->values ? 0 : -1;
 }
 
-void FreeSamples(Samples* s)
-{
+void FreeSamples(Samples* s) {
     free(s->values);
     s->values = NULL;
     s->count = s->capacity = 0;
 }
 
-void AddSample(Samples* s, int64_t value)
-{
+void AddSample(Samples* s, int64_t value) {
     if (s->count < s->capacity) s->values[s->count++] = value;
 }
 
-static int Compare(const void* a, const void* b)
-{
+static int Compare(const void* a, const void* b) {
     int64_t x = *(const int64_t*)a, y = *(const int64_t*)b;
     return (x > y) - (x < y);
 }
 
 void SortSamples(Samples* s) { qsort(s->values, (size_t)s->count, sizeof *s->values, Compare); }
 
-int64_t Percentile(const Samples* s, int p)
-{
+int64_t Percentile(const Samples* s, int p) {
     if (s->count == 0) return -1;
     /* nearest rank: the smallest value with at least p % of samples at or below it */
     long rank = ((long)p * s->count + 99) / 100;

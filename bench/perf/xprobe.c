@@ -37,8 +37,7 @@ enum { kSampleTimeoutMicros = 250000 };
  * server do not take a whole core from the program being measured. */
 enum { kPollGapMicros = 50 };
 
-static Window WaitForWindow(Display* dpy, const char* name, int64_t deadline)
-{
+static Window WaitForWindow(Display* dpy, const char* name, int64_t deadline) {
     for (;;) {
         Window win = FindWindowByName(dpy, name);
         if (win || NowMicros() > deadline) return win;
@@ -48,13 +47,13 @@ static Window WaitForWindow(Display* dpy, const char* name, int64_t deadline)
 
 /* Finds and focuses the window, then waits until its first frame is on the
  * screen. Returns the window, or 0 on timeout. */
-static Window WaitForFrame(Display* dpy, const char* name, uint32_t back, int64_t deadline)
-{
+static Window WaitForFrame(Display* dpy, const char* name, uint32_t back, int64_t deadline) {
     Window win = WaitForWindow(dpy, name, deadline);
     if (!win) return 0;
     FocusWindow(dpy, win);
     PixelBox corner, field;
-    if (MakePixelBox(&corner, kCornerX, kCornerY, 1, 1) || MakePixelBox(&field, kFieldX, kFieldY, kFieldW, kFieldH))
+    if (MakePixelBox(&corner, kCornerX, kCornerY, 1, 1) ||
+        MakePixelBox(&field, kFieldX, kFieldY, kFieldW, kFieldH))
         return 0;
     Window drawn = 0;
     while (!drawn && NowMicros() <= deadline) {
@@ -69,8 +68,7 @@ static Window WaitForFrame(Display* dpy, const char* name, uint32_t back, int64_
     return drawn;
 }
 
-static long PeakMemoryKb(pid_t pid)
-{
+static long PeakMemoryKb(pid_t pid) {
     char path[64], line[256];
     snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
     FILE* f = fopen(path, "r");
@@ -82,8 +80,7 @@ static long PeakMemoryKb(pid_t pid)
     return kb;
 }
 
-static int Startup(Display* dpy, const char* name, uint32_t back, char** argv)
-{
+static int Startup(Display* dpy, const char* name, uint32_t back, char** argv) {
     int64_t t0 = NowMicros();
     pid_t pid = fork();
     if (pid < 0) return 1;
@@ -111,8 +108,7 @@ static int Startup(Display* dpy, const char* name, uint32_t back, char** argv)
 
 /* Presses Z, waits for the field to change from what it showed, releases Z.
  * Returns the microseconds from the press to the change, or -1 on timeout. */
-static int64_t TimeOnePress(Display* dpy, Window win, unsigned z, PixelBox* shown, PixelBox* now)
-{
+static int64_t TimeOnePress(Display* dpy, Window win, unsigned z, PixelBox* shown, PixelBox* now) {
     int64_t t0 = NowMicros(), seen = -1;
     SendKey(dpy, z, 1);
     while (NowMicros() - t0 < kSampleTimeoutMicros) {
@@ -132,8 +128,7 @@ static int64_t TimeOnePress(Display* dpy, Window win, unsigned z, PixelBox* show
     return seen;
 }
 
-static int Latency(Display* dpy, const char* name, int count, int start_run)
-{
+static int Latency(Display* dpy, const char* name, int count, int start_run) {
     Window win = FindWindowByName(dpy, name);
     if (!win || count <= 0) return 1;
     FocusWindow(dpy, win);
@@ -165,8 +160,7 @@ static int Latency(Display* dpy, const char* name, int count, int start_run)
 
 /* Sleeps until a beat's time; when the time has passed already, returns at
  * once with how late it is. */
-static int64_t Await(int64_t when)
-{
+static int64_t Await(int64_t when) {
     int64_t now = NowMicros();
     if (now < when) SleepUntilMicros(when);
     return now > when ? now - when : 0;
@@ -181,8 +175,7 @@ static int64_t Await(int64_t when)
  * still keeps 2 ms after the release before it, or X reads the pair as key
  * repeat. Presses sent after the run's ten seconds (counted from the first
  * change) are reported apart: the game rightly ignores them. */
-static int Burst(Display* dpy, const char* name, int count, int64_t period, int64_t hold)
-{
+static int Burst(Display* dpy, const char* name, int count, int64_t period, int64_t hold) {
     Window win = FindWindowByName(dpy, name);
     if (!win || count <= 0 || hold <= 0 || period < hold + kMinReleaseGapMicros + 500) return 1;
     FocusWindow(dpy, win);
@@ -226,25 +219,25 @@ static int Burst(Display* dpy, const char* name, int count, int64_t period, int6
     /* A change that came after its beat's read shows up here. */
     SleepUntilMicros(NowMicros() + 300000);
     int tail = ReadPixelBox(dpy, win, &now) == 0 && !SamePixels(&shown, &now);
-    printf("sent=%d changes=%d silent_beats=%d silent_at=%s late_tail=%d after_end=%d late_presses=%d "
-           "worst_late_us=%lld\n",
-           count, changes, silent, silent > 0 ? silent_at : "-", tail, after_end, late_presses,
-           (long long)worst_late);
+    printf(
+        "sent=%d changes=%d silent_beats=%d silent_at=%s late_tail=%d after_end=%d late_presses=%d "
+        "worst_late_us=%lld\n",
+        count, changes, silent, silent > 0 ? silent_at : "-", tail, after_end, late_presses,
+        (long long)worst_late);
     FreePixelBox(&shown);
     FreePixelBox(&now);
     return 0;
 }
 
-static int Usage(void)
-{
-    fputs("usage: xprobe frame NAME RRGGBB | startup NAME RRGGBB -- CMD... |\n"
-          "       latency NAME COUNT [start] | burst NAME COUNT PERIOD_US HOLD_US | close NAME\n",
-          stderr);
+static int Usage(void) {
+    fputs(
+        "usage: xprobe frame NAME RRGGBB | startup NAME RRGGBB -- CMD... |\n"
+        "       latency NAME COUNT [start] | burst NAME COUNT PERIOD_US HOLD_US | close NAME\n",
+        stderr);
     return 2;
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     Display* dpy = OpenProbeDisplay();
     if (!dpy) {

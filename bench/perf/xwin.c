@@ -9,15 +9,13 @@
 #include <string.h>
 #include <time.h>
 
-int64_t NowMicros(void)
-{
+int64_t NowMicros(void) {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
 }
 
-void SleepUntilMicros(int64_t when)
-{
+void SleepUntilMicros(int64_t when) {
     struct timespec ts = {(time_t)(when / 1000000), (long)(when % 1000000) * 1000};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, NULL) == EINTR) {
     }
@@ -25,23 +23,20 @@ void SleepUntilMicros(int64_t when)
 
 static int x_errors;
 
-static int CountXError(Display* dpy, XErrorEvent* ev)
-{
+static int CountXError(Display* dpy, XErrorEvent* ev) {
     (void)dpy;
     (void)ev;
     ++x_errors;
     return 0;
 }
 
-Display* OpenProbeDisplay(void)
-{
+Display* OpenProbeDisplay(void) {
     Display* dpy = XOpenDisplay(NULL);
     if (dpy) XSetErrorHandler(CountXError);
     return dpy;
 }
 
-int TakeXErrors(void)
-{
+int TakeXErrors(void) {
     int n = x_errors;
     x_errors = 0;
     return n;
@@ -49,14 +44,14 @@ int TakeXErrors(void)
 
 /* WM_NAME may be typed STRING or UTF8_STRING; a plain caption has the same
  * bytes in both, so the bytes are compared whatever the type. */
-static int HasName(Display* dpy, Window win, const char* name)
-{
+static int HasName(Display* dpy, Window win, const char* name) {
     Atom type;
     int format;
     unsigned long count, after;
     unsigned char* value = NULL;
-    if (XGetWindowProperty(dpy, win, XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format,
-                           &count, &after, &value) != Success || !value)
+    if (XGetWindowProperty(dpy, win, XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &count,
+                           &after, &value) != Success ||
+        !value)
         return 0;
     size_t len = strlen(name);
     int same = format == 8 && count == len && memcmp(value, name, len) == 0;
@@ -64,15 +59,13 @@ static int HasName(Display* dpy, Window win, const char* name)
     return same;
 }
 
-Window FindWindowByName(Display* dpy, const char* name)
-{
+Window FindWindowByName(Display* dpy, const char* name) {
     Window root_back, parent, *children = NULL, found = 0;
     unsigned n = 0;
     if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root_back, &parent, &children, &n)) return 0;
     for (unsigned i = n; i-- > 0 && !found;) {
         XWindowAttributes attrs;
-        if (!XGetWindowAttributes(dpy, children[i], &attrs) || attrs.map_state != IsViewable)
-            continue;
+        if (!XGetWindowAttributes(dpy, children[i], &attrs) || attrs.map_state != IsViewable) continue;
         if (HasName(dpy, children[i], name)) found = children[i];
     }
     if (children) XFree(children);
@@ -80,14 +73,12 @@ Window FindWindowByName(Display* dpy, const char* name)
     return found;
 }
 
-void FocusWindow(Display* dpy, Window win)
-{
+void FocusWindow(Display* dpy, Window win) {
     XSetInputFocus(dpy, win, RevertToPointerRoot, CurrentTime);
     XSync(dpy, False);
 }
 
-void RequestClose(Display* dpy, Window win)
-{
+void RequestClose(Display* dpy, Window win) {
     XEvent ev;
     memset(&ev, 0, sizeof ev);
     ev.xclient.type = ClientMessage;
@@ -100,8 +91,7 @@ void RequestClose(Display* dpy, Window win)
     XSync(dpy, False);
 }
 
-int MakePixelBox(PixelBox* box, int x, int y, int width, int height)
-{
+int MakePixelBox(PixelBox* box, int x, int y, int width, int height) {
     box->x = x;
     box->y = y;
     box->width = width;
@@ -110,16 +100,14 @@ int MakePixelBox(PixelBox* box, int x, int y, int width, int height)
     return box->pixels ? 0 : -1;
 }
 
-void FreePixelBox(PixelBox* box)
-{
+void FreePixelBox(PixelBox* box) {
     free(box->pixels);
     box->pixels = NULL;
 }
 
-int ReadPixelBox(Display* dpy, Window win, PixelBox* box)
-{
-    XImage* img = XGetImage(dpy, win, box->x, box->y, (unsigned)box->width, (unsigned)box->height,
-                            AllPlanes, ZPixmap);
+int ReadPixelBox(Display* dpy, Window win, PixelBox* box) {
+    XImage* img =
+        XGetImage(dpy, win, box->x, box->y, (unsigned)box->width, (unsigned)box->height, AllPlanes, ZPixmap);
     if (!img) {
         TakeXErrors();
         return -1;
@@ -138,20 +126,17 @@ int ReadPixelBox(Display* dpy, Window win, PixelBox* box)
     return 0;
 }
 
-int SamePixels(const PixelBox* a, const PixelBox* b)
-{
+int SamePixels(const PixelBox* a, const PixelBox* b) {
     return memcmp(a->pixels, b->pixels, (size_t)a->width * (size_t)a->height * sizeof *a->pixels) == 0;
 }
 
-int CountOtherThan(const PixelBox* box, uint32_t colour)
-{
+int CountOtherThan(const PixelBox* box, uint32_t colour) {
     int n = 0;
     for (int i = 0; i < box->width * box->height; ++i) n += box->pixels[i] != colour;
     return n;
 }
 
-void SendKey(Display* dpy, unsigned keycode, int down)
-{
+void SendKey(Display* dpy, unsigned keycode, int down) {
     XTestFakeKeyEvent(dpy, keycode, down ? True : False, CurrentTime);
     /* The server stamps the event when it handles it. A release stamped late
      * lands within 2 ms of the next press and reads as key repeat, so wait
@@ -162,7 +147,4 @@ void SendKey(Display* dpy, unsigned keycode, int down)
         XSync(dpy, False);
 }
 
-unsigned KeycodeOf(Display* dpy, unsigned long keysym)
-{
-    return XKeysymToKeycode(dpy, (KeySym)keysym);
-}
+unsigned KeycodeOf(Display* dpy, unsigned long keysym) { return XKeysymToKeycode(dpy, (KeySym)keysym); }

@@ -79,8 +79,8 @@ int PresentFrontScreen(SDL_Window* window) {
         const uint32_t* from = pixels + r.y * kScreenWidth + r.x;
         auto* to = static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * bytesPerPixel;
         // Converts when the window's pixels are not 0x00RRGGBB (a 16-bit desktop).
-        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, kScreenWidth * 4,
-                          surface->format->format, to, surface->pitch);
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, kScreenWidth * 4, surface->format->format,
+                          to, surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     int result = SDL_UpdateWindowSurfaceRects(window, changed, changedCount);

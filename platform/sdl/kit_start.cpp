@@ -102,8 +102,7 @@ int InitKit() {
     int layout = ReadDesktopLayout();
     if (layout < 0) return FailStart();
     SetColourLayout(layout);
-    KitLog("asked for %d bits at %d Hz; the desktop's layout is used", config.colourBits,
-           config.refreshRate);
+    KitLog("asked for %d bits at %d Hz; the desktop's layout is used", config.colourBits, config.refreshRate);
 
     kit.window = OpenKitWindow(config);
     if (kit.window == nullptr) return FailStart();

@@ -38,8 +38,8 @@ void Place(SDL_Window* window, const KitConfig& config) {
     int x = screen.x + (screen.w - outerWidth) / 2;
     int y = screen.y + (screen.h - outerHeight) / 2;
     SDL_SetWindowPosition(window, x, y);
-    KitLog("window frame %d/%d/%d/%d (top/left/bottom/right), client area at %d,%d", top, left, bottom,
-           right, x, y);
+    KitLog("window frame %d/%d/%d/%d (top/left/bottom/right), client area at %d,%d", top, left, bottom, right,
+           x, y);
 }
 
 }  // namespace

@@ -60,11 +60,11 @@ struct ProgramCase {
     std::string hiFile = "";  // bytes of HiScore.dat at start; empty: none
     // What must come of it.
     int exitCode = 0;
-    Calls wholeLog = {};  // when not empty, the exact log
-    Calls tail = {};      // otherwise, how the log ends
-    int64_t runs = 0;     // start screens drawn
+    Calls wholeLog = {};                    // when not empty, the exact log
+    Calls tail = {};                        // otherwise, how the log ends
+    int64_t runs = 0;                       // start screens drawn
     std::vector<std::string> hiShown = {};  // HI SCORE field texts, in order
-    int64_t endTime = -1;  // the fake's clock at the end; -1: not checked
+    int64_t endTime = -1;                   // the fake's clock at the end; -1: not checked
     std::string hiFileAfter = "<missing>";
 };
 
@@ -73,7 +73,8 @@ fake::Script InitFails() {
     s.initKitResult = -1;
     return s;
 }
-fake::Script Closing(int64_t atTime, std::vector<fake::Interval> other = {}, std::vector<fake::Interval> pad = {}) {
+fake::Script Closing(int64_t atTime, std::vector<fake::Interval> other = {},
+                     std::vector<fake::Interval> pad = {}) {
     fake::Script s;
     s.closeAtTime = atTime;
     s.other = std::move(other);
@@ -89,28 +90,51 @@ fake::Script ClosingAtPump(int64_t call) {
 // With a start key at 50 ms the run's clock starts at 50; its last pass is
 // at 10050 and the pause ends at 11051 (the last reading's 1 ms, then 1000).
 const ProgramCase kPrograms[] = {
-    {.name = "InitKitFailsCallsNothingElse", .script = InitFails(), .exitCode = -1,
-     .wholeLog = kConfiguring},
-    {.name = "NoSettingsFileEndsKit", .script = ClosingAtPump(1), .settingsFile = false,
-     .exitCode = -1, .wholeLog = With(kConfiguring, {{"EndKit", {}, ""}})},
-    {.name = "ClosedBeforeFirstRun", .script = ClosingAtPump(1),
+    {.name = "InitKitFailsCallsNothingElse", .script = InitFails(), .exitCode = -1, .wholeLog = kConfiguring},
+    {.name = "NoSettingsFileEndsKit",
+     .script = ClosingAtPump(1),
+     .settingsFile = false,
+     .exitCode = -1,
+     .wholeLog = With(kConfiguring, {{"EndKit", {}, ""}})},
+    {.name = "ClosedBeforeFirstRun",
+     .script = ClosingAtPump(1),
      .wholeLog = With(kConfiguring, {{"PumpMessages", {}, ""}, {"EndKit", {}, ""}})},
-    {.name = "ClosedOnStartScreenEndsAfterPause", .script = Closing(10), .tail = kPauseThenLeave,
-     .runs = 1, .hiShown = {"5"}, .endTime = 1011},
-    {.name = "ClosedDuringRunEndsAfterPause", .script = Closing(3000, {{50, 60}}),
-     .tail = kPauseThenLeave, .runs = 1, .hiShown = {"5"}, .endTime = 4001},
-    {.name = "ClosedDuringPauseEndsAfterPause", .script = Closing(10500, {{50, 60}}),
-     .tail = kPauseThenLeave, .runs = 1, .hiShown = {"5"}, .endTime = 11051},
-    {.name = "ClosedOnResultScreenEndsAtOnce", .script = Closing(12000, {{50, 60}}),
-     .tail = kPauseThenLeave, .runs = 1, .hiShown = {"5"}, .endTime = 12000},
+    {.name = "ClosedOnStartScreenEndsAfterPause",
+     .script = Closing(10),
+     .tail = kPauseThenLeave,
+     .runs = 1,
+     .hiShown = {"5"},
+     .endTime = 1011},
+    {.name = "ClosedDuringRunEndsAfterPause",
+     .script = Closing(3000, {{50, 60}}),
+     .tail = kPauseThenLeave,
+     .runs = 1,
+     .hiShown = {"5"},
+     .endTime = 4001},
+    {.name = "ClosedDuringPauseEndsAfterPause",
+     .script = Closing(10500, {{50, 60}}),
+     .tail = kPauseThenLeave,
+     .runs = 1,
+     .hiShown = {"5"},
+     .endTime = 11051},
+    {.name = "ClosedOnResultScreenEndsAtOnce",
+     .script = Closing(12000, {{50, 60}}),
+     .tail = kPauseThenLeave,
+     .runs = 1,
+     .hiShown = {"5"},
+     .endTime = 12000},
     // Run 1 makes 80 presses and beats the stored 7; the key at 12000 leaves
     // its result, the key at 12500 starts run 2 (60 presses, no new best),
     // and the window closes during run 2.
     {.name = "TwoRunsKeepTheBest",
      .script = Closing(15000, {{50, 60}, {12000, 12010}, {12500, 12510}},
                        Join(Presses(80, 100), Presses(60, 12600))),
-     .hiFile = std::string("\x07\0\0\0", 4), .tail = kPauseThenLeave, .runs = 2,
-     .hiShown = {"7", "8", "8"}, .endTime = 16001, .hiFileAfter = std::string("\x08\0\0\0", 4)},
+     .hiFile = std::string("\x07\0\0\0", 4),
+     .tail = kPauseThenLeave,
+     .runs = 2,
+     .hiShown = {"7", "8", "8"},
+     .endTime = 16001,
+     .hiFileAfter = std::string("\x08\0\0\0", 4)},
 };
 
 void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
@@ -140,8 +164,8 @@ TEST_P(Program, RunsAndEndsAsScripted) {
         EXPECT_EQ(tail, c.tail) << "expected the log to end with these calls";
     }
     const Calls screens = fake::LogOf({"FillBox"});
-    const int64_t runs = std::count(screens.begin(), screens.end(),
-                                    fake::Call{"FillBox", {0, 0, 640, 480, 0, 1}, ""});
+    const int64_t runs =
+        std::count(screens.begin(), screens.end(), fake::Call{"FillBox", {0, 0, 640, 480, 0, 1}, ""});
     EXPECT_EQ(runs, c.runs) << "expected " << c.runs << " start screens, got " << runs;
     std::vector<std::string> hiShown;
     for (const fake::Call& call : fake::LogOf({"DrawTextAt"})) {
@@ -149,8 +173,8 @@ TEST_P(Program, RunsAndEndsAsScripted) {
     }
     EXPECT_EQ(hiShown, c.hiShown) << "expected these HI SCORE field texts";
     if (c.endTime >= 0) {
-        EXPECT_EQ(fake::Now(), c.endTime) << "expected the program to end at " << c.endTime
-                                          << " ms, got " << fake::Now();
+        EXPECT_EQ(fake::Now(), c.endTime)
+            << "expected the program to end at " << c.endTime << " ms, got " << fake::Now();
     }
     EXPECT_EQ(test_support::ScratchDir::Read("HiScore.dat"), c.hiFileAfter) << "unexpected HiScore.dat bytes";
 }

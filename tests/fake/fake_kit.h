@@ -67,8 +67,8 @@ std::vector<Call> LogOf(std::initializer_list<std::string_view> names);
 // How many calls of that name were logged.
 int64_t CountOf(std::string_view name);
 
-int64_t Now();       // the virtual time
-bool Closed();       // whether the window has been closed
+int64_t Now();  // the virtual time
+bool Closed();  // whether the window has been closed
 // True once the script ran out: a WaitForAnyInput found neither an input nor
 // a close ahead, or PumpMessages was called kRunawayPumps times. The fake then
 // closes the window so that the code under test ends instead of hanging.

@@ -45,12 +45,14 @@ TEST_F(FontTest, FontThatCannotBeMadeDrawsNothingAndIsTriedAgain) {
     EXPECT_EQ(DrawTextAt(10, 10, "12345", 0xFFFFFF, 0), -1);
     EXPECT_EQ(DrawTextAt(10, 10, "12345", 0xFFFFFF, 0), -1);
     EXPECT_EQ(DefaultFontBuildCount(), builds + 2) << "expected one new attempt per draw";
-    EXPECT_EQ(CountOtherThan(0, {0, 0, kScreenWidth, kScreenHeight}), 0) << "image: " << SaveScreen("no_font");
+    EXPECT_EQ(CountOtherThan(0, {0, 0, kScreenWidth, kScreenHeight}), 0)
+        << "image: " << SaveScreen("no_font");
     EXPECT_EQ(LinesContaining("cannot be made"), 1) << "expected the reason logged once";
 
     noFonts.Restore();
     EXPECT_EQ(DrawTextAt(10, 10, "12345", 0xFFFFFF, 0), 0);
-    EXPECT_GT(CountOtherThan(0, {0, 0, kScreenWidth, kScreenHeight}), 0) << "expected text once fonts are back";
+    EXPECT_GT(CountOtherThan(0, {0, 0, kScreenWidth, kScreenHeight}), 0)
+        << "expected text once fonts are back";
 }
 
 }  // namespace

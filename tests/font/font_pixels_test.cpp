@@ -90,8 +90,8 @@ TEST_P(FontBlend, MixesTextAndBelowByOpacity) {
             }
         }
     }
-    EXPECT_EQ(wrong, 0) << wrong << " pixels wrong, first " << first << "; image: "
-                        << SaveScreen(std::string("blend_") + GetParam().name);
+    EXPECT_EQ(wrong, 0) << wrong << " pixels wrong, first " << first
+                        << "; image: " << SaveScreen(std::string("blend_") + GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, FontBlend, ::testing::ValuesIn(kLevelCases),
@@ -110,7 +110,8 @@ TEST_F(FontTest, BiLevelTextReplacesThePixelsItCovers) {
         (pixels[i] == 0x00FF00 ? replaced : other)++;
     }
     EXPECT_GT(replaced, 100) << "pixels turned to the text colour";
-    EXPECT_EQ(other, 0) << "pixels that are neither kept nor the text colour; image: " << SaveScreen("bilevel");
+    EXPECT_EQ(other, 0) << "pixels that are neither kept nor the text colour; image: "
+                        << SaveScreen("bilevel");
 }
 
 TEST_F(FontTest, TextOverOlderTextShowsBoth) {
@@ -190,7 +191,8 @@ TEST_P(FontClip, StaysOnTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Positions, FontClip,
                          ::testing::Values(ClipCase{"TopLeft", -30, -20}, ClipCase{"BottomRight", 600, 460},
                                            ClipCase{"FarRight", INT_MAX - 5, 10},
-                                           ClipCase{"FarAbove", 10, INT_MIN}, ClipCase{"FarBelow", 0, INT_MAX}),
+                                           ClipCase{"FarAbove", 10, INT_MIN},
+                                           ClipCase{"FarBelow", 0, INT_MAX}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every pixel the text changed lies in the box it marked for the window.

@@ -45,12 +45,11 @@ TEST_P(FontSizing, FollowsTheCellHeightRule) {
     EXPECT_EQ(font->raise, c.raise) << "raise in pixels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ipa, FontSizing, ::testing::ValuesIn(kSizingCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Ipa, FontSizing, ::testing::ValuesIn(kSizingCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
 
 TEST_F(FontTest, CellMetricsOfFirstCreation) {
     Apply(0, 0, 16);

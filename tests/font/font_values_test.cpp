@@ -104,7 +104,8 @@ TEST_P(FontFace, ChoosesTheFace) {
     }
     EXPECT_EQ(font->emboldening != 0, c.synthetic) << "synthetic bold, file " << font->file;
     if (c.thickness >= 6 && !c.synthetic) {
-        EXPECT_NE(font->file.find("Bold"), std::string::npos) << "expected the bold style, got " << font->file;
+        EXPECT_NE(font->file.find("Bold"), std::string::npos)
+            << "expected the bold style, got " << font->file;
     }
 }
 

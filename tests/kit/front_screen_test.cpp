@@ -92,17 +92,17 @@ TEST(ColourNumbers, ReadInTheDesktopsLayout) {
         int number;
         uint32_t rgb;
     } cases[] = {
-        {32, 0xFFFFFF, 0xFFFFFF}, {32, 0xFF0000, 0xFF0000}, {32, 0xF800, 0x00F800},
+        {32, 0xFFFFFF, 0xFFFFFF}, {32, 0xFF0000, 0xFF0000},  {32, 0xF800, 0x00F800},
         {32, 0x7BEF, 0x007BEF},   {32, 0x1FF0000, 0xFF0000}, {32, 0, 0},
-        {16, 0xFFFFFF, 0xFFFFFF}, {16, 0xFF0000, 0x000000}, {16, 0xFFFF, 0xFFFFFF},
+        {16, 0xFFFFFF, 0xFFFFFF}, {16, 0xFF0000, 0x000000},  {16, 0xFFFF, 0xFFFFFF},
         {16, 0xF800, 0xFF0000},   {16, 0x7E0, 0x00FF00},     {16, 0x7BEF, 0x7B7D7B},
         {16, 0x1F800, 0xFF0000},  {16, -1, 0xFFFFFF},
     };
     for (const auto& row : cases) {
         SetColourLayout(row.layout);
         uint32_t got = DecodeColourNumber(row.number);
-        EXPECT_EQ(got, row.rgb) << row.layout << "-bit, number 0x" << std::hex << row.number << ": expected 0x"
-                                << row.rgb << ", got 0x" << got;
+        EXPECT_EQ(got, row.rgb) << row.layout << "-bit, number 0x" << std::hex << row.number
+                                << ": expected 0x" << row.rgb << ", got 0x" << got;
     }
     SetColourLayout(32);
 }

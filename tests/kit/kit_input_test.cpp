@@ -38,7 +38,8 @@ TEST_F(PadInput, Button1FollowsZ) {
         for (size_t i = 0; i < row.reads.size(); ++i) {
             NextTick();
             bool held = (GetPadState(kPadKeyboardAndJoypad1) & kPadButton1) != 0;
-            EXPECT_EQ(held, row.reads[i]) << "read " << i << ": expected " << row.reads[i] << ", got " << held;
+            EXPECT_EQ(held, row.reads[i])
+                << "read " << i << ": expected " << row.reads[i] << ", got " << held;
         }
     }
 }
@@ -55,8 +56,10 @@ struct ReplayCase {
 TEST_F(PadInput, ChangesBetweenReadsAreReplayedInOrder) {
     const ReplayCase cases[] = {
         {"release and a new press read released, then held", true, {false, true}, {false, true, true}},
-        {"three quick presses read as three presses", false,
-         {true, false, true, false, true, false}, {true, false, true, false, true, false, false}},
+        {"three quick presses read as three presses",
+         false,
+         {true, false, true, false, true, false},
+         {true, false, true, false, true, false, false}},
         {"a release alone reads released", true, {false}, {false, false}},
     };
     for (const ReplayCase& row : cases) {
@@ -71,7 +74,8 @@ TEST_F(PadInput, ChangesBetweenReadsAreReplayedInOrder) {
         NextTick();
         for (size_t i = 0; i < row.reads.size(); ++i) {
             bool held = (GetPadState(kPadKeyboardAndJoypad1) & kPadButton1) != 0;
-            EXPECT_EQ(held, row.reads[i]) << "read " << i << ": expected " << row.reads[i] << ", got " << held;
+            EXPECT_EQ(held, row.reads[i])
+                << "read " << i << ": expected " << row.reads[i] << ", got " << held;
         }
     }
 }
@@ -109,8 +113,7 @@ TEST_F(HeldInput, WhatCountsAsHeld) {
         {"Kana", [] { PushKey(SDL_SCANCODE_INTERNATIONAL2, true); }, false},
         {"Kanji", [] { PushKey(SDL_SCANCODE_LANG5, true); }, false},
         {"Caps Lock and Escape",
-         [] { PushKey(SDL_SCANCODE_CAPSLOCK, true), PushKey(SDL_SCANCODE_ESCAPE, true); },
-         true},
+         [] { PushKey(SDL_SCANCODE_CAPSLOCK, true), PushKey(SDL_SCANCODE_ESCAPE, true); }, true},
         {"mouse inside", [] { PushMouseButton(320, 240, true); }, true},
         {"mouse at the top-left corner", [] { PushMouseButton(0, 0, true); }, true},
         {"mouse on the right and bottom edges", [] { PushMouseButton(640, 480, true); }, true},
@@ -118,8 +121,7 @@ TEST_F(HeldInput, WhatCountsAsHeld) {
         {"mouse below the window", [] { PushMouseButton(100, 481, true); }, false},
         {"mouse left of the window", [] { PushMouseButton(-1, 100, true); }, false},
         {"mouse pressed then pointer left",
-         [] { PushMouseButton(10, 10, true), PushWindowEvent(SDL_WINDOWEVENT_LEAVE); },
-         false},
+         [] { PushMouseButton(10, 10, true), PushWindowEvent(SDL_WINDOWEVENT_LEAVE); }, false},
         {"mouse released", [] { PushMouseButton(10, 10, true), PushMouseButton(10, 10, false); }, false},
     };
     for (const HeldCase& row : cases) {

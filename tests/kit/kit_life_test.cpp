@@ -44,7 +44,8 @@ TEST(KitLife, PumpMessagesLeavesOnlyOnClose) {
         }
         EndKit();
         EXPECT_NE(ReadFile("Log.txt").find("video driver dummy"), std::string::npos)
-            << "expected the log to name the video driver, got:\n" << ReadFile("Log.txt");
+            << "expected the log to name the video driver, got:\n"
+            << ReadFile("Log.txt");
     }
 }
 
@@ -69,7 +70,8 @@ TEST(KitLife, SecondCopyIsRefusedAndKeepsTheFirstCopysLog) {
         << "expected InitKit to give -1 in a second copy, child status " << status;
     EXPECT_EQ(PumpNextTick(), 0) << "expected the first copy to go on";
     std::string log = ReadFile("Log.txt");
-    EXPECT_NE(log.find("kit started"), std::string::npos) << "expected the first copy's log kept, got:\n" << log;
+    EXPECT_NE(log.find("kit started"), std::string::npos) << "expected the first copy's log kept, got:\n"
+                                                          << log;
     EXPECT_NE(log.find("another copy"), std::string::npos) << "expected the refusal noted, got:\n" << log;
     EndKit();
 

@@ -58,9 +58,7 @@ inline const std::string& ResultLabelText() {
 
 using Calls = std::vector<fake::Call>;
 
-inline fake::Call Box(int x1, int y1, int x2, int y2) {
-    return {"FillBox", {x1, y1, x2, y2, kBack, 1}, ""};
-}
+inline fake::Call Box(int x1, int y1, int x2, int y2) { return {"FillBox", {x1, y1, x2, y2, kBack, 1}, ""}; }
 inline fake::Call Text(int x, int y, const std::string& text) {
     return {"DrawTextAt", {x, y, kText, 0}, text};
 }
@@ -101,8 +99,7 @@ inline Calls Rate(int passes) {
 }
 
 // count presses from time from on, each held for held ms every period ms.
-inline std::vector<fake::Interval> Presses(int count, int64_t from, int64_t period = 20,
-                                           int64_t held = 10) {
+inline std::vector<fake::Interval> Presses(int count, int64_t from, int64_t period = 20, int64_t held = 10) {
     std::vector<fake::Interval> presses;
     for (int i = 0; i < count; ++i) presses.push_back({from + i * period, from + i * period + held});
     return presses;

@@ -39,27 +39,58 @@ const RunCase kRuns[] = {
     {.name = "NoPresses"},
     {.name = "NinePressesRoundDownToZero", .pad = Presses(9, 100), .presses = 9},
     {.name = "FiftySevenPressesGiveFive", .pad = Presses(57, 100), .presses = 57, .score = 5},
-    {.name = "HundredPressesGiveTen", .pad = Presses(100, 100), .presses = 100, .score = 10,
-     .hiAfter = 10, .hiFile = std::string("\x0A\0\0\0", 4)},
+    {.name = "HundredPressesGiveTen",
+     .pad = Presses(100, 100),
+     .presses = 100,
+     .score = 10,
+     .hiAfter = 10,
+     .hiFile = std::string("\x0A\0\0\0", 4)},
     {.name = "HeldBitCountsOnce", .pad = {{100, 9000}}, .presses = 1},
     {.name = "ZHeldWhileJoypadPressedCountsOnceUntilBothReleased",
-     .pad = {{100, 300}, {200, 400}, {500, 510}}, .presses = 2},
-    {.name = "InputEndingTheWaitCountsWhenStillHeld", .pad = Join({{30, 40}}, Presses(9, 100)),
-     .other = {}, .presses = 10, .score = 1},
-    {.name = "BitsOtherThanTheButtonAreIgnored", .pad = Presses(57, 100), .padOtherBits = 0xFFEF,
-     .presses = 57, .score = 5},
+     .pad = {{100, 300}, {200, 400}, {500, 510}},
+     .presses = 2},
+    {.name = "InputEndingTheWaitCountsWhenStillHeld",
+     .pad = Join({{30, 40}}, Presses(9, 100)),
+     .other = {},
+     .presses = 10,
+     .score = 1},
+    {.name = "BitsOtherThanTheButtonAreIgnored",
+     .pad = Presses(57, 100),
+     .padOtherBits = 0xFFEF,
+     .presses = 57,
+     .score = 5},
     {.name = "PressOnTheLastPassCounts", .pad = {{10050, 10060}}, .presses = 1},
     {.name = "PressAfterTheLastPassIsNotSeen", .pad = {{10051, 10060}}},
-    {.name = "ScoreEqualToBestIsNotSaved", .pad = Presses(60, 100), .hiBefore = 6, .presses = 60,
-     .score = 6, .hiAfter = 6},
-    {.name = "NewBestIsSaved", .pad = Presses(60, 100), .presses = 60, .score = 6, .hiAfter = 6,
+    {.name = "ScoreEqualToBestIsNotSaved",
+     .pad = Presses(60, 100),
+     .hiBefore = 6,
+     .presses = 60,
+     .score = 6,
+     .hiAfter = 6},
+    {.name = "NewBestIsSaved",
+     .pad = Presses(60, 100),
+     .presses = 60,
+     .score = 6,
+     .hiAfter = 6,
      .hiFile = std::string("\x06\0\0\0", 4)},
     {.name = "ClosedOnStartScreen", .other = {}, .closeAtTime = 0, .secondsShown = 10, .passes = 0},
-    {.name = "ClosedOnStartScreenBelowNegativeBest", .other = {}, .closeAtTime = 0, .hiBefore = -1,
-     .secondsShown = 10, .passes = 0, .hiAfter = 0, .hiFile = std::string(4, '\0')},
+    {.name = "ClosedOnStartScreenBelowNegativeBest",
+     .other = {},
+     .closeAtTime = 0,
+     .hiBefore = -1,
+     .secondsShown = 10,
+     .passes = 0,
+     .hiAfter = 0,
+     .hiFile = std::string(4, '\0')},
     // The pump after pass 2950 (clock 3000) reports the close.
-    {.name = "ClosedDuringRunOffersScoreSoFar", .pad = Presses(60, 100), .closeAtTime = 3000,
-     .presses = 60, .score = 6, .secondsShown = 8, .passes = 2950, .hiAfter = 6,
+    {.name = "ClosedDuringRunOffersScoreSoFar",
+     .pad = Presses(60, 100),
+     .closeAtTime = 3000,
+     .presses = 60,
+     .score = 6,
+     .secondsShown = 8,
+     .passes = 2950,
+     .hiAfter = 6,
      .hiFile = std::string("\x06\0\0\0", 4)},
 };
 
@@ -90,8 +121,7 @@ TEST_P(ScriptedRun, CountsSavesAndShowsResult) {
         << "expected " << c.passes << " loop passes, got " << fake::CountOf("GetPadState");
     EXPECT_EQ(HiScore, c.hiAfter) << "expected best " << c.hiAfter << ", got " << HiScore;
     EXPECT_EQ(test_support::ScratchDir::Read("HiScore.dat"), c.hiFile) << "unexpected HiScore.dat bytes";
-    EXPECT_EQ(AfterLastPump(),
-              ResultScreen(c.hiAfter != c.hiBefore, c.secondsShown, c.presses, c.score))
+    EXPECT_EQ(AfterLastPump(), ResultScreen(c.hiAfter != c.hiBefore, c.secondsShown, c.presses, c.score))
         << "expected the result steps, with the HI SCORE field only for a new best";
 
     // Each counted press redraws the COUNT field with the new count.
@@ -121,9 +151,9 @@ TEST(ScriptedRunOrder, ClockIsReadBeforeButtonsAndPumpEndsEachPass) {
 
     const Calls loop = fake::LogOf({"WaitForAnyInput", "GetMillisecondCount", "GetPadState", "PumpMessages"});
     const Calls expected{
-        {"WaitForAnyInput", {}, ""},   {"GetMillisecondCount", {0}, ""}, {"PumpMessages", {}, ""},
-        {"GetMillisecondCount", {0}, ""}, {"GetPadState", {0x1001}, ""}, {"PumpMessages", {}, ""},
-        {"GetMillisecondCount", {0}, ""}, {"GetPadState", {0x1001}, ""}, {"PumpMessages", {}, ""},
+        {"WaitForAnyInput", {}, ""},      {"GetMillisecondCount", {0}, ""}, {"PumpMessages", {}, ""},
+        {"GetMillisecondCount", {0}, ""}, {"GetPadState", {0x1001}, ""},    {"PumpMessages", {}, ""},
+        {"GetMillisecondCount", {0}, ""}, {"GetPadState", {0x1001}, ""},    {"PumpMessages", {}, ""},
     };
     EXPECT_EQ(loop, expected) << "expected start time, pump, then passes of clock, pad, pump";
 }

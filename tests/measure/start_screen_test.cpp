@@ -64,7 +64,8 @@ TEST_P(StartScreen, FontCallsThenLayoutThenWait) {
     Append(expected, runtest::StartScreen(c.hiScore));
     expected.push_back({"WaitForAnyInput", {}, ""});
     const Calls& log = fake::Log();
-    const Calls head(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(std::min(log.size(), expected.size())));
+    const Calls head(log.begin(),
+                     log.begin() + static_cast<std::ptrdiff_t>(std::min(log.size(), expected.size())));
     EXPECT_EQ(head, expected) << "expected the font calls, the start screen, then the wait";
 }
 

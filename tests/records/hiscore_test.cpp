@@ -20,23 +20,25 @@ namespace {
 
 const char* const kFile = "HiScore.dat";
 
-std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Bytes(std::initializer_list<unsigned char> bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
-struct stat StatOf(const char* name)
-{
+struct stat StatOf(const char* name) {
     struct stat status {};
     EXPECT_EQ(stat(name, &status), 0) << "expected " << name << " to exist";
     return status;
 }
 
 // Dates the file far back, so an untouched file is told from a rewritten one.
-void DateBack(const char* name)
-{
+void DateBack(const char* name) {
     const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, name, times, 0), 0) << "expected to date back " << name;
 }
 
-std::vector<std::string> Names(std::initializer_list<const char*> names) { return {names.begin(), names.end()}; }
+std::vector<std::string> Names(std::initializer_list<const char*> names) {
+    return {names.begin(), names.end()};
+}
 
 struct HiScoreCase {
     const char* name;
@@ -60,14 +62,14 @@ const HiScoreCase kHiScoreCases[] = {
     {"EmptyScoreZero", "", 0, 0, false, ""},
     {"EmptyScoreOne", "", 0, 1, true, Bytes({0x01, 0, 0, 0})},
     {"SixBytes", Bytes({0x0C, 0, 0, 0, 0xAA, 0xBB}), 12, 300, true, Bytes({0x2C, 0x01, 0, 0})},
-    {"SixBytesEqualScore", Bytes({0x0C, 0, 0, 0, 0xAA, 0xBB}), 12, 12, false, Bytes({0x0C, 0, 0, 0, 0xAA, 0xBB})},
+    {"SixBytesEqualScore", Bytes({0x0C, 0, 0, 0, 0xAA, 0xBB}), 12, 12, false,
+     Bytes({0x0C, 0, 0, 0, 0xAA, 0xBB})},
     {"LittleEndian", Bytes({0x00, 0x01, 0x00, 0x00}), 256, 0x01020304, true, Bytes({0x04, 0x03, 0x02, 0x01})},
 };
 
 class HiScoreFileTest : public ScratchDirTest, public ::testing::WithParamInterface<HiScoreCase> {};
 
-TEST_P(HiScoreFileTest, LoadsAndSaves)
-{
+TEST_P(HiScoreFileTest, LoadsAndSaves) {
     const HiScoreCase& row = GetParam();
     if (row.file) {
         WriteFileBytes(kFile, *row.file);
@@ -85,7 +87,8 @@ TEST_P(HiScoreFileTest, LoadsAndSaves)
     std::string after = ReadFileBytes(kFile);
     std::string want = row.file_after.value_or("<missing>");
     EXPECT_EQ(after, want) << "expected the file " << HexBytes(want) << ", got " << HexBytes(after);
-    EXPECT_EQ(DirectoryNames(), row.file_after ? Names({kFile}) : Names({})) << "expected no temporary file left";
+    EXPECT_EQ(DirectoryNames(), row.file_after ? Names({kFile}) : Names({}))
+        << "expected no temporary file left";
     if (row.file && !row.saved) {
         EXPECT_EQ(StatOf(kFile).st_mtime, 1000000000) << "expected the modification time untouched";
     }
@@ -113,8 +116,7 @@ const UnwritableCase kUnwritableCases[] = {
 
 class UnwritableHiScoreTest : public ScratchDirTest, public ::testing::WithParamInterface<UnwritableCase> {};
 
-TEST_P(UnwritableHiScoreTest, KeepsFileAndNewBestInMemory)
-{
+TEST_P(UnwritableHiScoreTest, KeepsFileAndNewBestInMemory) {
     const UnwritableCase& row = GetParam();
     const std::string old_bytes = Bytes({0x03, 0, 0, 0});
     if (row.file_exists) {
@@ -142,8 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UnwritableHiScoreTest, ::testing::ValuesIn(kUnwr
 // whole and no temporary file.
 class FailedWriteTest : public ScratchDirTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(FailedWriteTest, LeavesOldBestAndNoTemporaryFile)
-{
+TEST_P(FailedWriteTest, LeavesOldBestAndNoTemporaryFile) {
     bool file_exists = GetParam();
     const std::string old_bytes = Bytes({0x03, 0, 0, 0});
     if (file_exists) {
@@ -177,8 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Files, FailedWriteTest, ::testing::Values(true, false),
 
 class HiScoreReplaceTest : public ScratchDirTest {};
 
-TEST_F(HiScoreReplaceTest, KeepsPermissionBitsOfOldFile)
-{
+TEST_F(HiScoreReplaceTest, KeepsPermissionBitsOfOldFile) {
     WriteFileBytes(kFile, Bytes({0x03, 0, 0, 0}));
     ASSERT_EQ(chmod(kFile, 0640), 0);
     LoadHiScore();
@@ -187,8 +187,7 @@ TEST_F(HiScoreReplaceTest, KeepsPermissionBitsOfOldFile)
     EXPECT_EQ(mode, 0640u) << "expected mode 0640, got 0" << std::oct << mode;
 }
 
-TEST_F(HiScoreReplaceTest, NewFileFollowsUmask)
-{
+TEST_F(HiScoreReplaceTest, NewFileFollowsUmask) {
     mode_t old_mask = umask(027);
     LoadHiScore();
     bool saved = SaveHiScore(6);
@@ -198,8 +197,7 @@ TEST_F(HiScoreReplaceTest, NewFileFollowsUmask)
     EXPECT_EQ(mode, 0640u) << "expected mode 0640 under umask 027, got 0" << std::oct << mode;
 }
 
-TEST_F(HiScoreReplaceTest, LinkStaysAndItsTargetIsReplaced)
-{
+TEST_F(HiScoreReplaceTest, LinkStaysAndItsTargetIsReplaced) {
     ASSERT_EQ(mkdir("store", 0755), 0);
     WriteFileBytes("store/best.dat", Bytes({0x03, 0, 0, 0}));
     ASSERT_EQ(symlink("store/best.dat", kFile), 0);

@@ -16,12 +16,11 @@ namespace {
 
 // One line per key; each value differs from the field's start value.
 const char* const kBaseLines[] = {
-    "AntiAlias=false\n", "FontBold=true\n", "FontName=IPAGothic\n", "FontSize=24\n",
+    "AntiAlias=false\n", "FontBold=true\n",  "FontName=IPAGothic\n", "FontSize=24\n",
     "AntiAliasType=2\n", "TextCol=FFFFFF\n", "BackCol=000080\n",
 };
 
-std::string BaseFile()
-{
+std::string BaseFile() {
     std::string file;
     for (const char* line : kBaseLines) {
         file += line;
@@ -30,8 +29,7 @@ std::string BaseFile()
 }
 
 // The base file with the line of line's key taken out and line put last.
-std::string WithLast(const std::string& line)
-{
+std::string WithLast(const std::string& line) {
     std::string key = line.substr(0, line.find('=') + 1);
     std::string file;
     for (std::string_view base : kBaseLines) {
@@ -44,16 +42,14 @@ std::string WithLast(const std::string& line)
 
 std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
         text.replace(at, from.size(), to);
     }
     return text;
 }
 
-struct Settings BaseSettings()
-{
+struct Settings BaseSettings() {
     struct Settings want;
     want.AntiAlias = false;
     want.FontBold = true;
@@ -67,16 +63,14 @@ struct Settings BaseSettings()
 
 using Edit = void (*)(struct Settings&);
 
-struct Settings Edited(Edit edit)
-{
+struct Settings Edited(Edit edit) {
     struct Settings want = BaseSettings();
     edit(want);
     return want;
 }
 
 // The whole field as the reader leaves it: the name, then zeros.
-void SetFontName(struct Settings& settings, const std::string& name)
-{
+void SetFontName(struct Settings& settings, const std::string& name) {
     std::memset(settings.FontName, 0, sizeof settings.FontName);
     std::snprintf(settings.FontName, sizeof settings.FontName, "%s", name.c_str());
 }
@@ -90,8 +84,7 @@ struct SettingsCase {
 
 void PrintTo(const SettingsCase& row, std::ostream* out) { *out << row.name; }
 
-std::vector<SettingsCase> SettingsCases()
-{
+std::vector<SettingsCase> SettingsCases() {
     const std::string base = BaseFile();
     const struct Settings ok = BaseSettings();
     return {
@@ -101,8 +94,10 @@ std::vector<SettingsCase> SettingsCases()
         {"SevenKeysLf", base, 0, ok},
         {"SevenKeysCrLf", Replaced(base, "\n", "\r\n"), 0, ok},
         {"NoLfAfterLastLine", base.substr(0, base.size() - 1), 0, ok},
-        {"KeysInAnyOrder", std::string(kBaseLines[6]) + kBaseLines[3] + kBaseLines[0] + kBaseLines[5] +
-                               kBaseLines[2] + kBaseLines[1] + kBaseLines[4], 0, ok},
+        {"KeysInAnyOrder",
+         std::string(kBaseLines[6]) + kBaseLines[3] + kBaseLines[0] + kBaseLines[5] + kBaseLines[2] +
+             kBaseLines[1] + kBaseLines[4],
+         0, ok},
         {"CommentsBeforeAndBetween", "// colours\n//\n" + Replaced(base, "\n", "\n// note\n"), 0, ok},
         {"LinesAfterSeventhNeverRead", base + "\n bad line\nFontSize=99\n", 0, ok},
         {"SixSettingLines", base.substr(0, base.find("BackCol=")), -1, {}},
@@ -115,13 +110,26 @@ std::vector<SettingsCase> SettingsCases()
         {"KeyInOtherCase", "antialias=false\n" + base, -1, {}},
         {"BlankBeforeEquals", "AntiAlias =false\n" + base, -1, {}},
         {"ByteOrderMark", "\xEF\xBB\xBF" + base, -1, {}},
-        {"CtrlZBeforeSeventh", Replaced(base, "BackCol=", "\x1A" "BackCol="), -1, {}},
+        {"CtrlZBeforeSeventh",
+         Replaced(base, "BackCol=",
+                  "\x1A"
+                  "BackCol="),
+         -1,
+         {}},
         {"CtrlZAfterSeventh", base + "\x1Agarbage", 0, ok},
-        {"SevenLinesSameKey", "FontSize=1\nFontSize=2\nFontSize=3\nFontSize=4\nFontSize=5\nFontSize=6\nFontSize=7\n",
-         0, [] { struct Settings s; s.FontSize = 7; return s; }()},
-        {"LoneCrStaysInLine", WithLast("FontName=a\rb\n"), 0, Edited([](auto& s) { SetFontName(s, "a\rb"); })},
-        {"CrBeforeCrLfStays", WithLast("FontName=Arial\r\r\n"), 0, Edited([](auto& s) { SetFontName(s, "Arial\r"); })},
-        {"LoneCrAtEndOfFile", WithLast("FontName=Arial\r"), 0, Edited([](auto& s) { SetFontName(s, "Arial\r"); })},
+        {"SevenLinesSameKey",
+         "FontSize=1\nFontSize=2\nFontSize=3\nFontSize=4\nFontSize=5\nFontSize=6\nFontSize=7\n", 0,
+         [] {
+             struct Settings s;
+             s.FontSize = 7;
+             return s;
+         }()},
+        {"LoneCrStaysInLine", WithLast("FontName=a\rb\n"), 0,
+         Edited([](auto& s) { SetFontName(s, "a\rb"); })},
+        {"CrBeforeCrLfStays", WithLast("FontName=Arial\r\r\n"), 0,
+         Edited([](auto& s) { SetFontName(s, "Arial\r"); })},
+        {"LoneCrAtEndOfFile", WithLast("FontName=Arial\r"), 0,
+         Edited([](auto& s) { SetFontName(s, "Arial\r"); })},
 
         // The 255-character line.
         {"Comment255WithLf", "//" + Repeat('x', 252) + "\n" + base, 0, ok},
@@ -147,12 +155,14 @@ std::vector<SettingsCase> SettingsCases()
          Edited([](auto& s) { SetFontName(s, " IPA Gothic  "); })},
         {"FontNameBytesUnchanged", WithLast("FontName=\x82\x6c\x82\x72 Gothic\n"), 0,
          Edited([](auto& s) { SetFontName(s, "\x82\x6c\x82\x72 Gothic"); })},
-        {"FontNameSecondShorterReplacesAll", "FontName=A Much Longer Name\n" + WithLast("FontName=ab\n").substr(16),
-         0, Edited([](auto& s) { SetFontName(s, "ab"); })},
+        {"FontNameSecondShorterReplacesAll",
+         "FontName=A Much Longer Name\n" + WithLast("FontName=ab\n").substr(16), 0,
+         Edited([](auto& s) { SetFontName(s, "ab"); })},
 
         // Decimal numbers.
         {"FontSizeBlankBefore", WithLast("FontSize= 24\n"), 0, Edited([](auto& s) { s.FontSize = 24; })},
-        {"FontSizeEveryBlankKind", WithLast("FontSize=\t\v\f\r 7\n"), 0, Edited([](auto& s) { s.FontSize = 7; })},
+        {"FontSizeEveryBlankKind", WithLast("FontSize=\t\v\f\r 7\n"), 0,
+         Edited([](auto& s) { s.FontSize = 7; })},
         {"FontSizePlus", WithLast("FontSize=+31\n"), 0, Edited([](auto& s) { s.FontSize = 31; })},
         {"FontSizeMinus", WithLast("FontSize=-3\n"), 0, Edited([](auto& s) { s.FontSize = -3; })},
         {"FontSizeUnit", WithLast("FontSize=18pt\n"), 0, Edited([](auto& s) { s.FontSize = 18; })},
@@ -160,10 +170,15 @@ std::vector<SettingsCase> SettingsCases()
         {"FontSizeSignOnly", WithLast("FontSize=- 3\n"), 0, Edited([](auto& s) { s.FontSize = 0; })},
         {"FontSizeEmptyWithLf", WithLast("FontSize=\n"), 0, Edited([](auto& s) { s.FontSize = 0; })},
         {"FontSizeEmptyLastLine", WithLast("FontSize="), 0, Edited([](auto& s) { s.FontSize = 12; })},
-        {"FontSizeEmptyBeforeCtrlZ", WithLast("FontSize=\x1A" "5\n"), 0, Edited([](auto& s) { s.FontSize = 12; })},
+        {"FontSizeEmptyBeforeCtrlZ",
+         WithLast("FontSize=\x1A"
+                  "5\n"),
+         0, Edited([](auto& s) { s.FontSize = 12; })},
         {"FontSizeBlankLastLine", WithLast("FontSize= "), 0, Edited([](auto& s) { s.FontSize = 0; })},
-        {"AntiAliasTypeEmptyLastLine", WithLast("AntiAliasType="), 0, Edited([](auto& s) { s.AntiAliasType = 0; })},
-        {"FontSizeTooLarge", WithLast("FontSize=99999999999\n"), 0, Edited([](auto& s) { s.FontSize = 2147483647; })},
+        {"AntiAliasTypeEmptyLastLine", WithLast("AntiAliasType="), 0,
+         Edited([](auto& s) { s.AntiAliasType = 0; })},
+        {"FontSizeTooLarge", WithLast("FontSize=99999999999\n"), 0,
+         Edited([](auto& s) { s.FontSize = 2147483647; })},
         {"FontSizeTooSmall", WithLast("FontSize=-99999999999\n"), 0,
          Edited([](auto& s) { s.FontSize = -2147483647 - 1; })},
         // Values longer than 15 characters are cut to their first 15, then converted.
@@ -187,17 +202,20 @@ std::vector<SettingsCase> SettingsCases()
         {"TextColLeadingBlank", WithLast("TextCol= FF\n"), 0, Edited([](auto& s) { s.TextCol = 0; })},
         {"TextColSign", WithLast("TextCol=-1\n"), 0, Edited([](auto& s) { s.TextCol = 0; })},
         {"BackColEmptyLastLine", WithLast("BackCol="), 0, Edited([](auto& s) { s.BackCol = 0; })},
-        {"BackColLargest", WithLast("BackCol=7FFFFFFF\n"), 0, Edited([](auto& s) { s.BackCol = 2147483647; })},
-        {"BackColAboveLargest", WithLast("BackCol=80000000\n"), 0, Edited([](auto& s) { s.BackCol = 2147483647; })},
-        {"BackColAllOnes", WithLast("BackCol=FFFFFFFF\n"), 0, Edited([](auto& s) { s.BackCol = 2147483647; })},
+        {"BackColLargest", WithLast("BackCol=7FFFFFFF\n"), 0,
+         Edited([](auto& s) { s.BackCol = 2147483647; })},
+        {"BackColAboveLargest", WithLast("BackCol=80000000\n"), 0,
+         Edited([](auto& s) { s.BackCol = 2147483647; })},
+        {"BackColAllOnes", WithLast("BackCol=FFFFFFFF\n"), 0,
+         Edited([](auto& s) { s.BackCol = 2147483647; })},
         {"BackColManyDigits", WithLast("BackCol=" + Repeat('f', 200) + "\n"), 0,
          Edited([](auto& s) { s.BackCol = 2147483647; })},
-        {"BackColLeadingZeros", WithLast("BackCol=0000000000000000ff\n"), 0, Edited([](auto& s) { s.BackCol = 255; })},
+        {"BackColLeadingZeros", WithLast("BackCol=0000000000000000ff\n"), 0,
+         Edited([](auto& s) { s.BackCol = 255; })},
     };
 }
 
-int OpenDescriptorCount()
-{
+int OpenDescriptorCount() {
     int count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         ++count;
@@ -207,8 +225,7 @@ int OpenDescriptorCount()
 
 class SettingsFileTest : public ScratchDirTest, public ::testing::WithParamInterface<SettingsCase> {};
 
-TEST_P(SettingsFileTest, LoadsFieldsOrFails)
-{
+TEST_P(SettingsFileTest, LoadsFieldsOrFails) {
     const SettingsCase& row = GetParam();
     if (row.file) {
         WriteFileBytes("mashmeter.ini", *row.file);

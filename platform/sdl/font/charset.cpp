@@ -6,8 +6,8 @@ namespace {
 
 const CharsetInfo kCharsets[] = {
     {kShiftJisCharset, "CP932", "ja", true},
-    {129, "CP949", "ko", false},  // Hangul
-    {134, "GBK", "zh-cn", false},  // GB2312
+    {129, "CP949", "ko", false},    // Hangul
+    {134, "GBK", "zh-cn", false},   // GB2312
     {136, "BIG5", "zh-tw", false},  // Big5
 };
 

@@ -17,7 +17,6 @@ const CharsetInfo& CharsetInfoOf(int characterSet);
 // A lead byte followed by the end of the text stands alone.
 inline int CharacterLength(const unsigned char* text, const CharsetInfo& charset) {
     unsigned char b = text[0];
-    bool lead = charset.shiftJisLeads ? ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))
-                                      : b >= 0x80;
+    bool lead = charset.shiftJisLeads ? ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) : b >= 0x80;
     return lead && text[1] != 0 ? 2 : 1;
 }

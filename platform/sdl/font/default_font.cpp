@@ -65,8 +65,8 @@ int SizeOf(int size) {
 
 bool SameFontValues(const FontValues& a, const FontValues& b) {
     return a.type == b.type && a.size == b.size && a.thickness == b.thickness &&
-           std::strcmp(a.face, b.face) == 0 && a.characterSet == b.characterSet &&
-           a.edgeSize == b.edgeSize && a.italic == b.italic;
+           std::strcmp(a.face, b.face) == 0 && a.characterSet == b.characterSet && a.edgeSize == b.edgeSize &&
+           a.italic == b.italic;
 }
 
 int SupersamplingOf(int type) {

@@ -50,9 +50,7 @@ bool SetEmHeight(FT_Face face, int ppem, std::string* why) {
 
 // Synthetic bold widens each stroke by a 24th of the em, at least one
 // screen pixel (k sub-pixels), so that it shows at every size.
-long EmboldeningOf(int ppem, int k) {
-    return std::max(64L * k, static_cast<long>(ppem) * 64 / 24);
-}
+long EmboldeningOf(int ppem, int k) { return std::max(64L * k, static_cast<long>(ppem) * 64 / 24); }
 
 }  // namespace
 
@@ -116,8 +114,8 @@ std::unique_ptr<BuiltFont> BuildFont(FT_Library library, const FontValues& value
         *why = std::string("iconv cannot read ") + charset.codePage;
         return nullptr;
     }
-    KitLog("font: %s (face %d), type %d, size %d, weight %d%s: em %d, cell %d, raise %d",
-           font->file.c_str(), choice.index, values.type, values.size, FontWeightOf(values.thickness),
+    KitLog("font: %s (face %d), type %d, size %d, weight %d%s: em %d, cell %d, raise %d", font->file.c_str(),
+           choice.index, values.type, values.size, FontWeightOf(values.thickness),
            font->emboldening ? " (synthetic bold)" : "", font->ppem, font->cellHeight, font->raise);
     return font;
 }
