@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -38,3 +39,12 @@ std::set<int> ChannelValues(Region region, int shift);
 // Writes the front screen as a PPM file under the test's temporary
 // directory and returns its path, for failure messages.
 std::string SaveScreen(const std::string& name);
+
+// The tables' rows print as their names, so that test lists and failure
+// messages show "Grey" rather than the row's bytes. (The cases live in each
+// test file's unnamed namespace, which this one is part of.)
+namespace {
+template <typename Case>
+requires requires(const Case& row) { row.name; }
+void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }
+}  // namespace
