@@ -30,7 +30,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
             kit.minimised = false;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            // The player never sees another window's pixels in ours: an
+            // exposed window gets the front screen at once, even while it
+            // is inactive and the kit holds.
             MarkWholeFrontScreenChanged();
+            if (kit.phase == KitPhase::Running) PresentFrontScreen(kit.window);
             break;
         case SDL_WINDOWEVENT_LEAVE:
             ForgetPointerPosition();

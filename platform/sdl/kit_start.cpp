@@ -1,6 +1,7 @@
 // InitKit and EndKit: the kit's start, undone step by step on failure.
 #include "platform/kit.h"
 #include "platform/sdl/default_font.h"
+#include "platform/sdl/desktop.h"
 #include "platform/sdl/front_screen.h"
 #include "platform/sdl/front_screen_present.h"
 #include "platform/sdl/instance_lock.h"
@@ -12,16 +13,24 @@
 #include "platform/sdl/kit_window.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
 void SetHintsBeforeStart() {
-    // Presenting writes straight into the window's pixels; nothing waits
-    // for the display's refresh.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The kit updates joysticks itself, once per millisecond.
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+}
+
+// On X11 a plain shared-memory surface takes the window's pixels, so
+// presenting never waits for the display's refresh. SDL's Wayland driver has
+// no surface of its own: there the window's pixels go through SDL's renderer,
+// which the hint would switch off.
+void ChooseWindowSurface(const char* driver) {
+    bool wayland = driver != nullptr && strcmp(driver, "wayland") == 0;
+    if (!wayland) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    KitLog("window pixels %s", wayland ? "through SDL's renderer" : "in a plain surface");
 }
 
 bool IsHeadlessDriver(const char* driver) {
@@ -74,10 +83,16 @@ int InitKit() {
     switch (TakeInstanceLock(config.title, why, sizeof why)) {
         case LockResult::Taken:
             break;
-        case LockResult::HeldElsewhere:
-            // The running copy's log stays as it is.
-            AppendKitLogOnce("start refused: another copy of the program is running");
+        case LockResult::HeldElsewhere: {
+            // The player started the program again: show the running copy.
+            // Its log stays as it is; this copy only adds its line.
+            char what[300] = "";
+            RaiseRunningCopy(config.title, what, sizeof what);
+            char line[400];
+            snprintf(line, sizeof line, "start refused: another copy of the program is running; %s", what);
+            AppendKitLogOnce(line);
             return -1;
+        }
         case LockResult::Failed:
             StartKitLog();
             KitLog("start failed: %s", why);
@@ -99,6 +114,7 @@ int InitKit() {
         return FailStart();
     }
     if (kit.headless) KitLog("no window manager under this driver: the window counts as active");
+    ChooseWindowSurface(driver);
     int layout = ReadDesktopLayout();
     if (layout < 0) return FailStart();
     SetColourLayout(layout);
@@ -112,6 +128,14 @@ int InitKit() {
         return FailStart();
     }
     KitLog("window surface %s", SDL_GetPixelFormatName(surface->format->format));
+    // The first frame, in the background colour, goes out at once: a Wayland
+    // compositor maps a window only once it has drawn, and no window manager
+    // should show garbage while the program loads its settings.
+    memset(FrontScreenPixels(), 0, sizeof(uint32_t) * kScreenWidth * kScreenHeight);
+    MarkWholeFrontScreenChanged();
+    if (PresentFrontScreen(kit.window) != 0)
+        KitLog("the first frame did not reach the window: %s", SDL_GetError());
+    LogWhereTheWindowIs(kit.window);
 
     SDL_StopTextInput();
     SDL_ShowCursor(SDL_ENABLE);
@@ -119,8 +143,6 @@ int InitKit() {
     ResetInputState();
     OpenJoypadsPresent();
 
-    memset(FrontScreenPixels(), 0, sizeof(uint32_t) * kScreenWidth * kScreenHeight);
-    MarkWholeFrontScreenChanged();
     Uint32 flags = SDL_GetWindowFlags(kit.window);
     kit.phase = KitPhase::Running;
     kit.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;

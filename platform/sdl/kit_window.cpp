@@ -1,12 +1,17 @@
 // The window: creation, icon and placement.
 #include "platform/sdl/kit_window.h"
+#include "platform/sdl/desktop.h"
 #include "platform/sdl/kit_config.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/window_icon.h"
 
 #include <SDL.h>
+#include <cstring>
 
 namespace {
+
+// How long a window manager may take to frame the window at start.
+constexpr Uint64 kFrameWaitMillis = 300;
 
 void SetIcon(SDL_Window* window, int iconId) {
     if (iconId != kProgramIconId) {
@@ -22,24 +27,45 @@ void SetIcon(SDL_Window* window, int iconId) {
     SDL_FreeSurface(icon);
 }
 
-// The client area's top-left corner lies at ((screen width - W) / 2,
-// (screen height - H) / 2), W x H being the outer size of the window with
-// its frame and caption: close to the centre, shifted up and left by the
-// frame. Without a known frame the client area is centred.
-void Place(SDL_Window* window, const KitConfig& config) {
-    SDL_Rect screen;
-    if (SDL_GetDisplayBounds(0, &screen) != 0) return;
+// The frame a window manager draws around the window, known only once the
+// window is on the screen and the manager has framed it: waited for a
+// moment where a manager says it publishes frames. Zero without a frame.
+struct Frame {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
-        top = left = bottom = right = 0;
-    }
-    int outerWidth = config.width + left + right;
-    int outerHeight = config.height + top + bottom;
+};
+
+Frame WaitForFrame(SDL_Window* window) {
+    Frame frame;
+    if (!WindowManagerReportsFrames(window)) return frame;
+    Uint64 deadline = SDL_GetTicks64() + kFrameWaitMillis;
+    do {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+            return Frame{};
+        }
+        if (frame.top != 0 || frame.left != 0 || frame.bottom != 0 || frame.right != 0) return frame;
+        SDL_Delay(2);
+    } while (SDL_GetTicks64() < deadline);
+    return frame;
+}
+
+// The client area's top-left corner lies at ((screen width - W) / 2,
+// (screen height - H) / 2) of the display that holds the window, W x H
+// being its outer size with frame and caption: close to the centre, shifted
+// up and left by the frame. Where the desktop places windows itself
+// (Wayland) the request has no effect.
+void Place(SDL_Window* window, const KitConfig& config) {
+    int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+    Frame frame = WaitForFrame(window);
+    int outerWidth = config.width + frame.left + frame.right;
+    int outerHeight = config.height + frame.top + frame.bottom;
     int x = screen.x + (screen.w - outerWidth) / 2;
     int y = screen.y + (screen.h - outerHeight) / 2;
     SDL_SetWindowPosition(window, x, y);
-    KitLog("window frame %d/%d/%d/%d (top/left/bottom/right), client area at %d,%d", top, left, bottom, right,
-           x, y);
+    KitLog("window frame %d/%d/%d/%d (top/left/bottom/right); client area asked at %d,%d of display %d",
+           frame.top, frame.left, frame.bottom, frame.right, x, y, display);
 }
 
 }  // namespace
@@ -55,8 +81,27 @@ SDL_Window* OpenKitWindow(const KitConfig& config) {
     }
     SetIcon(window, config.iconId);
     SDL_ShowWindow(window);
+    // The fixed size again, now that the window has its role on the
+    // desktop: a Wayland compositor learns it before the first frame maps
+    // the window, and floats the window instead of tiling it.
+    SDL_SetWindowMinimumSize(window, config.width, config.height);
+    SDL_SetWindowMaximumSize(window, config.width, config.height);
     // The frame is known only once the window is on the screen.
     if (config.windowed) Place(window, config);
     SDL_RaiseWindow(window);
     return window;
+}
+
+void LogWhereTheWindowIs(SDL_Window* window) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && strcmp(driver, "wayland") == 0) {
+        KitLog("the compositor places the window; its position is not told to programs");
+        return;
+    }
+    // Whatever the window manager made of the request.
+    SDL_PumpEvents();
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+    KitLog("client area %dx%d at %d,%d", width, height, x, y);
 }

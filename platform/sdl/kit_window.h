@@ -5,6 +5,8 @@ struct KitConfig;
 struct SDL_Window;
 
 // Creates the window from the configured values: fixed size, caption and
-// icon, placed so that its outer frame is centred on the primary screen,
-// then shown and raised. nullptr when it cannot be made (reason logged).
+// icon, shown, placed by the centring rule once its frame is known, and
+// raised. nullptr when it cannot be made (reason logged).
 SDL_Window* OpenKitWindow(const KitConfig& config);
+// Notes in the log where the window's client area really is.
+void LogWhereTheWindowIs(SDL_Window* window);
