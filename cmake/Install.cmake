@@ -4,7 +4,8 @@
 #   bin/mashmeter                                   the game
 #   bin/mashmeter-launch                            runs it in the player's data directory
 #   share/applications/mashmeter.desktop            desktop entry (runs mashmeter-launch)
-#   share/icons/hicolor/48x48/apps/mashmeter.png    icon, the window's picture
+#   share/icons/hicolor/NxN/apps/mashmeter.png      icons with transparency, N = 16 to 256
+#   share/icons/hicolor/scalable/apps/mashmeter.svg the picture they are made from
 #   share/mashmeter/mashmeter.ini                   example settings file
 #   share/doc/mashmeter/README.md
 # mashmeter-launch finds the game beside itself and the example settings file
@@ -30,8 +31,14 @@ install(TARGETS mashmeter RUNTIME DESTINATION bin)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/mashmeter-launch DESTINATION bin)
 install(FILES ${mashmeter_resources}/mashmeter.desktop
         DESTINATION share/applications)
-install(FILES ${mashmeter_resources}/mashmeter.png
-        DESTINATION share/icons/hicolor/48x48/apps)
+# The icon sizes that task bars, docks and menus ask for, all made from the
+# SVG by resources/make-icons.sh.
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES ${mashmeter_resources}/icons/mashmeter-${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME mashmeter.png)
+endforeach()
+install(FILES ${mashmeter_resources}/mashmeter.svg
+        DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${mashmeter_resources}/mashmeter.ini
         DESTINATION share/mashmeter)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md
@@ -59,7 +66,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1 (>= 3.0), libsdl2-2.0-0 (>= 2.26.0), libfreetype6 (>= 2.12.1), libfontconfig1 (>= 2.14.1), fonts-ipafont-gothic")
+    "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1 (>= 3.0), libsdl2-2.0-0 (>= 2.26.0), libfreetype6 (>= 2.12.1), libfontconfig1 (>= 2.14.1), libx11-6, fonts-ipafont-gothic")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -1,30 +1,38 @@
 #!/bin/sh
-# Regenerates the icons made from icon48.bmp, the window's 48 x 48 picture:
-#   mashmeter.png  the desktop icon (hicolor 48x48/apps)
-#   mashmeter.ico  the Windows icon: one 48 x 48 image of 24 bits per pixel
+# Regenerates every icon from mashmeter.svg, the one picture of the game:
+#   icons/mashmeter-N.png  the desktop icons, N x N pixels with transparency
+#                          (hicolor NxN/apps) for N = 16 24 32 48 64 128 256
+#   icon48.bmp             the window's icon: 48 x 48, 32 bits with alpha
+#   mashmeter.ico          the Windows icon: one 48 x 48 image of 24 bits per
+#                          pixel whose mask leaves out the transparent corners
+# The SVG itself is the scalable icon (hicolor scalable/apps).
 # Usage: make-icons.sh [OUTPUT_DIR]   (default: the directory of this script)
-# Needs ImageMagick's convert.
+# Needs rsvg-convert (librsvg2-bin) and ImageMagick's convert. A rerun gives
+# the same bytes: no file carries a time stamp.
 set -eu
 
 here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
 out=${1:-$here}
-bmp=$here/icon48.bmp
+svg=$here/mashmeter.svg
+mkdir -p "$out/icons"
 
-size=$(identify -format '%wx%h' "$bmp")
-if [ "$size" != 48x48 ]; then
-  echo "make-icons.sh: $bmp is $size, expected 48x48" >&2
-  exit 1
-fi
+for n in 16 24 32 48 64 128 256; do
+  rsvg-convert -w "$n" -h "$n" -f png "$svg" |
+    convert - -strip -define png:exclude-chunks=date,time "PNG32:$out/icons/mashmeter-$n.png"
+done
+png48=$out/icons/mashmeter-48.png
 
-# PNG: 8-bit RGB, no alpha and no time stamps, so that a rerun gives the same file.
-convert "$bmp" -alpha off -strip -define png:exclude-chunks=date,time \
-  "PNG24:$out/mashmeter.png"
+# A version-4 BMP keeps the alpha channel, and SDL reads it as such.
+convert "$png48" -strip -define bmp:format=bmp4 "BMP:$out/icon48.bmp"
 
 # ImageMagick writes icons with 32 bits per pixel, so the .ico is put together
 # here: ICONDIR, one ICONDIRENTRY, a BITMAPINFOHEADER of double height (colour
 # rows plus mask rows), the colour rows bottom-up as B,G,R (144 bytes a row,
-# already a multiple of 4), and an all-zero AND mask (fully opaque; 1 bit a
-# pixel, rows padded to 8 bytes). Sizes: pixels 6912, mask 384, image 7336.
+# already a multiple of 4), and the AND mask (1 bit a pixel, rows padded to
+# 8 bytes; a set bit shows the desktop through). Sizes: pixels 6912, mask
+# 384, image 7336. Pixels at least half opaque are kept, laid over the
+# outline's navy so that the soft edge stays dark; the rest are black under
+# a set mask bit, as Windows expects.
 tmp=$out/mashmeter.ico.tmp
 {
   # ICONDIR: reserved 0, type 1 (icon), 1 image
@@ -36,9 +44,19 @@ tmp=$out/mashmeter.ico.tmp
   printf '\050\000\000\000\060\000\000\000\140\000\000\000\001\000\030\000'
   printf '\000\000\000\000\200\034\000\000\000\000\000\000\000\000\000\000'
   printf '\000\000\000\000\000\000\000\000'
-  convert "$bmp" -alpha off -depth 8 -flip BGR:-
-  head -c 384 /dev/zero
+  convert "$png48" \( +clone -alpha extract -threshold 50% \) \
+    \( "$png48" -background '#1e2a44' -flatten \) -swap 0,2 -delete 2 \
+    -compose multiply -composite -alpha off -depth 8 -flip BGR:-
+  # Six bytes of mask a row, bottom-up, each row padded with two zero bytes.
+  convert "$png48" -alpha extract -threshold 50% -negate -flip -depth 1 "GRAY:$tmp.mask"
+  row=0
+  while [ "$row" -lt 48 ]; do
+    dd if="$tmp.mask" bs=6 skip="$row" count=1 status=none
+    printf '\000\000'
+    row=$((row + 1))
+  done
 } > "$tmp"
+rm -f "$tmp.mask"
 bytes=$(wc -c < "$tmp")
 if [ "$bytes" -ne 7358 ]; then
   rm -f "$tmp"

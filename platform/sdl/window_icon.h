@@ -1,4 +1,5 @@
-// The program's icon, a 48 x 48 BMP file built into the program.
+// The program's icon, a 48 x 48 BMP file of 32 bits with alpha built into
+// the program (made from resources/mashmeter.svg).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks how mashmeter installs:
-#   1. the icons made from resources/icon48.bmp are current;
+#   1. the icons made from resources/mashmeter.svg are current;
 #   2. `cmake --install` into a scratch root lays out every file, and the
 #      installed launcher starts the real game (under Xvfb) in a fresh
 #      per-user data directory with the example settings file;
@@ -54,7 +54,14 @@ expected_files=(
   bin/mashmeter
   bin/mashmeter-launch
   share/applications/mashmeter.desktop
+  share/icons/hicolor/16x16/apps/mashmeter.png
+  share/icons/hicolor/24x24/apps/mashmeter.png
+  share/icons/hicolor/32x32/apps/mashmeter.png
   share/icons/hicolor/48x48/apps/mashmeter.png
+  share/icons/hicolor/64x64/apps/mashmeter.png
+  share/icons/hicolor/128x128/apps/mashmeter.png
+  share/icons/hicolor/256x256/apps/mashmeter.png
+  share/icons/hicolor/scalable/apps/mashmeter.svg
   share/mashmeter/mashmeter.ini
 )
 [ -e "$src/README.md" ] && expected_files+=(share/doc/mashmeter/README.md)
@@ -65,15 +72,28 @@ pixels_differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 le_at() { od -An -tu"$3" -j"$2" -N"$3" --endian=little "$1" | tr -d ' '; }
 
 echo "== icons"
-bmp=$src/resources/icon48.bmp
 fresh="$scratch/fresh icons"
 mkdir "$fresh"
 expect_true "make-icons.sh runs" sh "$src/resources/make-icons.sh" "$fresh"
-expect "committed PNG vs BMP, differing pixels" 0 "$(pixels_differ "$bmp" "$src/resources/mashmeter.png")"
-expect "committed PNG size" 48x48 "$(identify -format '%wx%h' "$src/resources/mashmeter.png")"
-expect "committed ICO vs BMP, differing pixels" 0 "$(pixels_differ "$bmp" "$src/resources/mashmeter.ico")"
-expect_true "committed ICO is what make-icons.sh makes" cmp -s "$fresh/mashmeter.ico" "$src/resources/mashmeter.ico"
-expect "regenerated PNG vs committed, differing pixels" 0 "$(pixels_differ "$fresh/mashmeter.png" "$src/resources/mashmeter.png")"
+# Every generated file is committed as make-icons.sh makes it, byte for byte.
+for f in icon48.bmp mashmeter.ico icons/mashmeter-{16,24,32,48,64,128,256}.png; do
+  expect_true "committed $f is what make-icons.sh makes" cmp -s "$fresh/$f" "$src/resources/$f"
+done
+png48=$src/resources/icons/mashmeter-48.png
+for n in 16 24 32 48 64 128 256; do
+  png=$src/resources/icons/mashmeter-$n.png
+  expect "icon $n size" "${n}x${n}" "$(identify -format '%wx%h' "$png")"
+  # The corners show the desktop through, the middle is the picture.
+  expect "icon $n corner alpha" 0 "$(convert "$png" -format '%[fx:int(255*p{0,0}.a)]' info:)"
+  expect "icon $n centre alpha" 255 "$(convert "$png" -format "%[fx:int(255*p{$((n / 2)),$((n / 2))}.a)]" info:)"
+done
+expect "window icon vs 48 px icon, differing pixels" 0 "$(pixels_differ "$png48" "$src/resources/icon48.bmp")"
+# The .ico keeps 24 bits a pixel and a 1-bit mask: the picture over the
+# outline's navy where it is at least half opaque, the desktop elsewhere.
+convert "$png48" \( +clone -background '#1e2a44' -flatten \) \( -clone 0 -alpha extract -threshold 50% \) \
+  -delete 0 -compose multiply -composite "$scratch/ico-want.png"
+convert "$src/resources/mashmeter.ico" -background black -alpha background -alpha off "$scratch/ico-got.png"
+expect "ICO vs 48 px icon over navy, differing pixels" 0 "$(pixels_differ "$scratch/ico-want.png" "$scratch/ico-got.png")"
 ico=$src/resources/mashmeter.ico
 # name | offset | bytes | expected
 while IFS='|' read -r name offset bytes want; do
@@ -107,7 +127,9 @@ while IFS='|' read -r from to; do
 done <<'ROWS'
 scripts/mashmeter-launch|bin/mashmeter-launch
 resources/mashmeter.desktop|share/applications/mashmeter.desktop
-resources/mashmeter.png|share/icons/hicolor/48x48/apps/mashmeter.png
+resources/icons/mashmeter-16.png|share/icons/hicolor/16x16/apps/mashmeter.png
+resources/icons/mashmeter-256.png|share/icons/hicolor/256x256/apps/mashmeter.png
+resources/mashmeter.svg|share/icons/hicolor/scalable/apps/mashmeter.svg
 resources/mashmeter.ini|share/mashmeter/mashmeter.ini
 ROWS
 desktop=$root/share/applications/mashmeter.desktop
@@ -214,7 +236,7 @@ expect_true "control field Description has a summary and a long text" \
   test "$(field Description | wc -l)" -ge 2
 depends=$(field Depends)
 depends_names=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ *([^ (]+).*/\1/' | sort)
-for p in libsdl2-2.0-0 libfreetype6 libfontconfig1 fonts-ipafont-gothic; do
+for p in libsdl2-2.0-0 libfreetype6 libfontconfig1 libx11-6 fonts-ipafont-gothic; do
   expect_true "Depends names $p (Depends: $depends)" grep -qx "$p" <<<"$depends_names"
 done
 expect "package files" "$(sed 's|^|usr/|' <<<"$expected_list")" \
