@@ -3,6 +3,7 @@
 # and focus its window, press keys, watch its screen and its hi-score file.
 #   enter_game_workdir         a scratch working directory of its own -> WORKDIR
 #   start_game BINARY          runs it in the current directory -> GAME_PID
+#   find_game_window           -> GAME_WINDOW (as the desktop left it)
 #   wait_game_window           -> GAME_WINDOW (focused)
 #   press_args KEY COUNT       xdotool arguments for COUNT presses of KEY
 #   capture FILE               the window's client area as an image
@@ -42,11 +43,15 @@ start_game() {
   prepend_exit_trap "kill $GAME_PID 2>/dev/null; wait $GAME_PID 2>/dev/null"
 }
 
+find_game_window() {
+  GAME_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name "$GAME_TITLE" | head -1)
+  [ -n "$GAME_WINDOW" ] || fail "expected the game's window within 20 s, got none; game output: $(cat game.out)"
+}
+
 # No window manager runs under Xvfb, so `xdotool windowactivate` has nothing
 # to ask; the window is given the input focus directly instead.
 wait_game_window() {
-  GAME_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name "$GAME_TITLE" | head -1)
-  [ -n "$GAME_WINDOW" ] || fail "expected the game's window within 20 s, got none; game output: $(cat game.out)"
+  find_game_window
   xdotool windowfocus --sync "$GAME_WINDOW" || fail "cannot focus window $GAME_WINDOW"
 }
 
