@@ -1,0 +1,112 @@
+# shellcheck shell=bash
+# Sourced after lib/xvfb.sh and lib/game.sh by the tests that run the game on
+# a headless Wayland compositor: sway with wlroots' headless back end and its
+# software renderer. sway refuses to run as root, so root picks a player.
+#   pick_player            -> PLAYER (user name); root takes (and
+#                             if need be creates) the system user
+#                             mashmeter-e2e, anyone else plays as himself
+#   share_workdir          hands $WORKDIR and its runtime directory to the player
+#   as_player CMD...       CMD as the player, with only the session's variables
+#   start_sway             headless sway on a 1024 x 768 output -> WAYLAND_DISPLAY, SWAYSOCK
+#   start_keyboard         a virtual keyboard that stays for the whole test
+#   player_game_command BINARY    the command that runs the game as the
+#                          player -> PLAYER_GAME (array)
+#   start_game_as_player BINARY   starts it -> GAME_PID
+#   game_node              the game's window in sway's tree, as JSON
+#   capture FILE           (replaces game.sh's) the client area, taken by grim
+#
+# GAME_WRAPPER, an array, goes before the player's command when the game is
+# started: root runs it in a network namespace of its own by default, so that
+# no other copy on this machine shares anything with it but the files given.
+
+PLAYER_ENV=()
+
+pick_player() {
+  if [ "$(id -u)" -ne 0 ]; then
+    PLAYER=$(id -un)
+    [ -n "${GAME_WRAPPER+set}" ] || GAME_WRAPPER=()
+    return 0
+  fi
+  PLAYER=mashmeter-e2e
+  id "$PLAYER" >/dev/null 2>&1 ||
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$PLAYER" 2>/dev/null ||
+    id "$PLAYER" >/dev/null 2>&1 || fail "cannot create the user $PLAYER to run sway as"
+  [ -n "${GAME_WRAPPER+set}" ] || GAME_WRAPPER=(unshare --net)
+}
+
+share_workdir() {
+  [ "$(id -u)" -eq 0 ] && chown -R "$PLAYER:" "$WORKDIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  PLAYER_ENV=(PATH=/usr/bin:/bin HOME="$WORKDIR" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR")
+}
+
+# -> PLAYER_PREFIX (array): what runs a command as the player. Background
+# commands are started through it directly, so that $! is the command's own
+# process, not a subshell's.
+player_prefix() {
+  PLAYER_PREFIX=(env -i "${PLAYER_ENV[@]}")
+  if [ "$(id -u)" -eq 0 ]; then
+    PLAYER_PREFIX=(setpriv --reuid="$PLAYER" --regid="$(id -g "$PLAYER")" --clear-groups "${PLAYER_PREFIX[@]}")
+  fi
+}
+
+as_player() {
+  player_prefix
+  "${PLAYER_PREFIX[@]}" "$@"
+}
+
+start_sway() {
+  printf 'output HEADLESS-1 resolution 1024x768\n' > sway.conf
+  [ "$(id -u)" -eq 0 ] && chown "$PLAYER:" sway.conf
+  # No display for Xwayland, no input devices: keys come from wtype's
+  # virtual keyboard.
+  player_prefix
+  "${PLAYER_PREFIX[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway --config "$WORKDIR/sway.conf" > sway.log 2>&1 &
+  SWAY_PID=$!
+  prepend_exit_trap "kill $SWAY_PID 2>/dev/null; wait $SWAY_PID 2>/dev/null"
+  local socket=
+  for _ in $(seq 1 200); do
+    socket=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit)
+    if [ -n "$socket" ] && [ -S "$XDG_RUNTIME_DIR/wayland-1" ]; then
+      PLAYER_ENV+=(WAYLAND_DISPLAY=wayland-1 SWAYSOCK="$socket")
+      as_player swaymsg -t get_version >/dev/null 2>&1 && return 0
+    fi
+    kill -0 "$SWAY_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  fail "headless sway did not start: $(tail -5 sway.log)"
+}
+
+# A headless seat has no keyboard, and SDL learns that its window has the
+# focus from the keyboard alone: one virtual keyboard stays for the test.
+start_keyboard() {
+  player_prefix
+  "${PLAYER_PREFIX[@]}" wtype -s 600000 &
+  KEYBOARD_PID=$!
+  prepend_exit_trap "kill $KEYBOARD_PID 2>/dev/null"
+}
+
+# The command that runs the game BINARY as the player -> PLAYER_GAME (array).
+player_game_command() {
+  player_prefix
+  PLAYER_GAME=("${GAME_WRAPPER[@]}" "${PLAYER_PREFIX[@]}" "$1")
+}
+
+start_game_as_player() {
+  player_game_command "$1"
+  "${PLAYER_GAME[@]}" > game.out 2>&1 &
+  GAME_PID=$!
+  prepend_exit_trap "kill $GAME_PID 2>/dev/null; wait $GAME_PID 2>/dev/null"
+}
+
+game_node() {
+  as_player swaymsg -t get_tree | jq -c '[.. | objects | select(.app_id? == "mashmeter")] | .[0] // empty'
+}
+
+capture() {
+  local node
+  node=$(game_node)
+  [ -n "$node" ] || return 1
+  as_player grim -g "$(jq -r '"\(.rect.x + .window_rect.x),\(.rect.y + .window_rect.y) \(.window_rect.width)x\(.window_rect.height)"' <<<"$node")" "$1"
+}

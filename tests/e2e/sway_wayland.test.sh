@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# shellcheck disable=SC2046  # wtype takes the presses as separate words
+# The game on a Wayland desktop: headless sway, run as an unprivileged user
+# (root picks one), keys typed by wtype, the screen read back by grim:
+#   1. the game starts on SDL's Wayland driver, its window floats at 640 x 480
+#      (fixed size), has the focus and shows the start screen;
+#   2. a second copy ends with -1 and no second window;
+#   3. x starts a run, 63 presses of Z are counted: HiScore.dat holds 6;
+#   4. closing the window from the compositor ends the game with 0.
+# What the headless compositor cannot show: minimising (sway has no such
+# state), the window's position (Wayland tells it to no program) and raising
+# the running copy from a refused one (Wayland lets a program activate only
+# its own windows).
+#   $1: the game binary   $2: the source tree
+set -u
+game=$(realpath "$1")
+source "$2/tests/e2e/lib/xvfb.sh"
+source "$2/tests/e2e/lib/game.sh"
+source "$2/tests/e2e/lib/sway.sh"
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+enter_game_workdir
+pick_player
+cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
+# The player may not reach the build tree: the game is copied beside its files.
+cp "$game" ./mashmeter || fail "cannot copy the game"
+share_workdir
+start_sway
+start_keyboard
+
+# wtype arguments for COUNT presses of KEY, held 8 ms, released 15 ms.
+presses() {
+  local i
+  for ((i = 0; i < $2; i++)); do printf -- '-P %s -s 8 -p %s -s 15 ' "$1" "$1"; done
+}
+
+# 1. Start.
+start_game_as_player "$WORKDIR/mashmeter"
+node=
+for _ in $(seq 1 200); do
+  node=$(game_node)
+  [ -n "$node" ] && [ "$(jq -r .focused <<<"$node")" = true ] && break
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$node" ] || fail "expected the game's window in sway within 20 s, got none; game output: $(cat game.out); log: $(cat Log.txt 2>/dev/null)"
+grep -q '^video driver wayland$' Log.txt || fail "expected Log.txt to name SDL's Wayland driver, got: $(cat Log.txt)"
+# node field | expected
+while IFS='|' read -r what want; do
+  got=$(jq -r "$what" <<<"$node")
+  [ "$got" = "$want" ] || fail "expected $what of the game's window to be $want, got $got"
+done <<'ROWS'
+.type|floating_con
+.name|mashmeter.exe
+.focused|true
+.window_rect.width|640
+.window_rect.height|480
+ROWS
+wait_for_screen start_screen 10 || fail "expected the start screen (TIME 10, COUNT 0), see the saved shot"
+[ -e HiScore.dat ] && fail "expected no HiScore.dat before the first new best"
+
+# 2. A second copy.
+player_game_command "$WORKDIR/mashmeter"
+timeout 10 "${PLAYER_GAME[@]}" > second.out 2>&1
+second=$?
+[ "$second" = 255 ] || fail "expected a second copy to exit with -1 (255), got $second; its output: $(cat second.out)"
+windows=$(as_player swaymsg -t get_tree | jq '[.. | objects | select(.app_id? == "mashmeter")] | length')
+[ "$windows" = 1 ] || fail "expected one game window after the refused copy, got $windows"
+grep -q '^start refused: another copy of the program is running; no X display' Log.txt ||
+  fail "expected Log.txt to say the refused copy could not raise the game, got: $(tail -1 Log.txt)"
+
+# 3. A run of 63 presses.
+as_player wtype $(presses x 1) $(presses z 63) || fail "wtype could not type the presses"
+wait_hiscore 6 20
+
+# 4. The compositor closes the window.
+as_player swaymsg '[app_id="mashmeter"] kill' >/dev/null || fail "swaymsg could not close the game's window"
+wait_game_exit 5
+[ "$GAME_STATUS" = 0 ] || fail "expected exit code 0 after the close, got $GAME_STATUS; output: $(cat game.out)"
+[ "$(hiscore_bytes)" = 06000000 ] || fail "expected HiScore.dat to keep 6 after the close, got bytes $(hiscore_bytes)"
+
+echo "PASS: Wayland driver under sway as $PLAYER${GAME_WRAPPER[*]:+ (${GAME_WRAPPER[*]})}; floating 640x480, focused, start screen; second copy refused; 63 presses saved 6; closed with exit 0"
