@@ -2,13 +2,15 @@
 # shellcheck disable=SC2046  # xdotool takes the presses as separate words
 # Saves docs/start-screen.png (a first start, best 5) and
 # docs/result-screen.png (a run of 83 presses of Z: 8 per second, a new best)
-# from the game's window under a private Xvfb server.
+# from the game's window under a private Xvfb server, then
+# docs/openbox-desktop.png: the whole screen with the game framed by openbox.
 # Usage: scripts/screenshots.sh [GAME-BINARY]
 # Without a binary it builds the game (Release) into build/, as play.sh does.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tests/e2e/lib/xvfb.sh"
 source "$root/tests/e2e/lib/game.sh"
+source "$root/tests/e2e/lib/openbox.sh"
 
 if [ $# -ge 1 ]; then
   game=$(realpath "$1") || fail "no game binary at $1"
@@ -46,4 +48,16 @@ convert start.png -strip "$root/docs/start-screen.png" &&
   convert shot.png -strip "$root/docs/result-screen.png" || fail "cannot write the pictures"
 close_window "$GAME_WINDOW"
 wait_game_exit 5
-echo "saved $root/docs/start-screen.png and $root/docs/result-screen.png"
+
+# The game again, under a window manager on a grey desktop.
+xsetroot -solid '#4a5560' || fail "cannot paint the desktop"
+start_openbox
+start_game "$game"
+find_game_window
+wait_active "$GAME_WINDOW" 10 || fail "expected the game's window active under openbox"
+wait_for_screen start_screen 10 || fail "expected the start screen under openbox within 10 s"
+sleep 0.3
+import -window root -strip "$root/docs/openbox-desktop.png" || fail "cannot write the desktop picture"
+close_window "$GAME_WINDOW"
+wait_game_exit 5
+echo "saved $root/docs/start-screen.png, $root/docs/result-screen.png and $root/docs/openbox-desktop.png"
