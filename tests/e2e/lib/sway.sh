@@ -6,7 +6,7 @@
 #                             if need be creates) the system user
 #                             mashmeter-e2e, anyone else plays as himself
 #   share_workdir          hands $WORKDIR and its runtime directory to the player
-#   as_player CMD...       CMD as the player, with only the session's variables
+#   as_player CMD...       CMD as the player, with only the desktop's variables
 #   start_sway             headless sway on a 1024 x 768 output -> WAYLAND_DISPLAY, SWAYSOCK
 #   start_keyboard         a virtual keyboard that stays for the whole test
 #   player_game_command BINARY    the command that runs the game as the
