@@ -10,6 +10,10 @@
 bool HoldWhileInactive() {
     // Before InitKit and after EndKit there is no window to wait for.
     if (kit.phase == KitPhase::Off) return true;
+    // What was drawn before the hold began still reaches the window: the
+    // player sees the last picture while the kit holds.
+    if (kit.phase == KitPhase::Running && !kit.active && FrontScreenHasChanges())
+        PresentFrontScreen(kit.window);
     while (kit.phase == KitPhase::Running && !kit.active) {
         SDL_Delay(1);
         PumpKitEvents();
