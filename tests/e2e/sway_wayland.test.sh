@@ -43,6 +43,10 @@ for _ in $(seq 1 200); do
   sleep 0.1
 done
 [ -n "$node" ] || fail "expected the game's window in sway within 20 s, got none; game output: $(cat game.out); log: $(cat Log.txt 2>/dev/null)"
+if [ -n "${NETNS_PID:-}" ]; then
+  [ "$(readlink "/proc/$GAME_PID/ns/net")" = "$(readlink "/proc/$NETNS_PID/ns/net")" ] ||
+    fail "expected the game in the test's network namespace, got $(readlink "/proc/$GAME_PID/ns/net")"
+fi
 grep -q '^video driver wayland$' Log.txt || fail "expected Log.txt to name SDL's Wayland driver, got: $(cat Log.txt)"
 # node field | expected
 while IFS='|' read -r what want; do
@@ -78,4 +82,4 @@ wait_game_exit 5
 [ "$GAME_STATUS" = 0 ] || fail "expected exit code 0 after the close, got $GAME_STATUS; output: $(cat game.out)"
 [ "$(hiscore_bytes)" = 06000000 ] || fail "expected HiScore.dat to keep 6 after the close, got bytes $(hiscore_bytes)"
 
-echo "PASS: Wayland driver under sway as $PLAYER${GAME_WRAPPER[*]:+ (${GAME_WRAPPER[*]})}; floating 640x480, focused, start screen; second copy refused; 63 presses saved 6; closed with exit 0"
+echo "PASS: Wayland driver under sway as $PLAYER${GAME_WRAPPER[*]:+ (in a network namespace of its own)}; floating 640x480, focused, start screen; second copy refused; 63 presses saved 6; closed with exit 0"

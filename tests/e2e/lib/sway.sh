@@ -15,9 +15,10 @@
 #   game_node              the game's window in sway's tree, as JSON
 #   capture FILE           (replaces game.sh's) the client area, taken by grim
 #
-# GAME_WRAPPER, an array, goes before the player's command when the game is
-# started: root runs it in a network namespace of its own by default, so that
-# no other copy on this machine shares anything with it but the files given.
+# GAME_WRAPPER, an array, goes before the player's command whenever a copy of
+# the game is started: root runs every copy of the test in one network
+# namespace of the test's own by default, so that the test's copies meet
+# each other and no copy elsewhere on this machine.
 
 PLAYER_ENV=()
 
@@ -31,7 +32,21 @@ pick_player() {
   id "$PLAYER" >/dev/null 2>&1 ||
     useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$PLAYER" 2>/dev/null ||
     id "$PLAYER" >/dev/null 2>&1 || fail "cannot create the user $PLAYER to run sway as"
-  [ -n "${GAME_WRAPPER+set}" ] || GAME_WRAPPER=(unshare --net)
+  [ -n "${GAME_WRAPPER+set}" ] || private_network
+}
+
+# A network namespace held open by a sleeping process; copies enter it.
+private_network() {
+  unshare --net sleep 100000 &
+  NETNS_PID=$!
+  prepend_exit_trap "kill $NETNS_PID 2>/dev/null"
+  for _ in $(seq 1 100); do
+    [ "$(readlink "/proc/$NETNS_PID/ns/net")" != "$(readlink /proc/self/ns/net)" ] && break
+    sleep 0.02
+  done
+  [ "$(readlink "/proc/$NETNS_PID/ns/net")" != "$(readlink /proc/self/ns/net)" ] ||
+    fail "cannot make a network namespace for the game"
+  GAME_WRAPPER=(nsenter --net="/proc/$NETNS_PID/ns/net")
 }
 
 share_workdir() {
