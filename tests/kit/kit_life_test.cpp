@@ -83,26 +83,32 @@ TEST(KitLife, SecondCopyIsRefusedAndKeepsTheFirstCopysLog) {
     close(ready[1]);
 }
 
-TEST(KitLife, LockFileNames) {
+TEST(KitLife, LockNames) {
     const struct {
         const char* title;
+        unsigned uid;
+        int attempt;
         std::string name;
     } cases[] = {
-        {"mashmeter.exe", "mashmeter.exe.lock"},
-        {"", ".lock"},
-        {"../x", "..%2Fx.lock"},
-        {"a b/\xe3", "a%20b%2F%E3.lock"},
+        {"mashmeter.exe", 1000, 0, "mashmeter-1000-mashmeter.exe"},
+        {"mashmeter.exe", 0, 2, "mashmeter-0-mashmeter.exe-2"},
+        {"", 7, 0, "mashmeter-7-"},
+        {"a b/\xe3", 7, 0, "mashmeter-7-a%20b%2F%E3"},
     };
     for (const auto& row : cases) {
-        char name[256];
-        LockFileName(row.title, name, sizeof name);
-        EXPECT_EQ(std::string(name), row.name) << "title \"" << row.title << "\"";
+        char name[108];
+        InstanceLockName(row.title, row.uid, row.attempt, name, sizeof name);
+        EXPECT_EQ(std::string(name), row.name) << "title \"" << row.title << "\" of user " << row.uid;
     }
+    // Two long titles that differ only at their ends get different names, and
+    // every name fits an abstract socket address.
     std::string longTitle(255, '/');
-    char name[256];
-    LockFileName(longTitle.c_str(), name, sizeof name);
-    EXPECT_LT(strlen(name), 255u) << "expected a name a file system takes, got " << name;
-    EXPECT_EQ(std::string(name).find('/'), std::string::npos) << "expected no separator in " << name;
+    std::string otherTitle = longTitle.substr(0, 254) + "x";
+    char name[108], other[108];
+    InstanceLockName(longTitle.c_str(), 4294967295u, 7, name, sizeof name);
+    InstanceLockName(otherTitle.c_str(), 4294967295u, 7, other, sizeof other);
+    EXPECT_LT(strlen(name), 107u) << "expected a name that fits an abstract address, got " << name;
+    EXPECT_NE(std::string(name), std::string(other)) << "expected long titles told apart by their hash";
 }
 
 }  // namespace
