@@ -17,7 +17,11 @@ bool DecodesAsUnicode(const std::string& text) {
     std::size_t at = 0;
     while (at < text.size()) {
         auto lead = static_cast<unsigned char>(text[at]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 0;
         if (length == 0 || at + length > text.size()) return false;
         uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
         for (int i = 1; i < length; ++i) {

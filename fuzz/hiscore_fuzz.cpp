@@ -50,15 +50,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry, ignored);
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        std::filesystem::remove_all(entry, ignored);
     int kind = size > 0 ? data[0] % 4 : 0;
     const uint8_t* bytes = size > 0 ? data + 1 : data;
     std::size_t count = size > 0 ? size - 1 : 0;
     switch (kind) {
-        case 0: Check(WriteFile("HiScore.dat", bytes, count)); break;
-        case 1: Check(mkfifo("HiScore.dat", 0644) == 0); break;
-        case 2: Check(mkdir("HiScore.dat", 0755) == 0); break;
-        case 3: Check(WriteFile("best.dat", bytes, count) && symlink("best.dat", "HiScore.dat") == 0); break;
+        case 0:
+            Check(WriteFile("HiScore.dat", bytes, count));
+            break;
+        case 1:
+            Check(mkfifo("HiScore.dat", 0644) == 0);
+            break;
+        case 2:
+            Check(mkdir("HiScore.dat", 0755) == 0);
+            break;
+        case 3:
+            Check(WriteFile("best.dat", bytes, count) && symlink("best.dat", "HiScore.dat") == 0);
+            break;
     }
 
     HiScore = 0;
@@ -83,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Check(HiScore == next);
     } else {
         // Nothing but a regular file is ever replaced.
-        Check(lstat("HiScore.dat", &status) == 0 && (kind == 1 ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode)));
+        Check(lstat("HiScore.dat", &status) == 0 &&
+              (kind == 1 ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode)));
     }
     int names = 0;
     for (const auto& entry : std::filesystem::directory_iterator(".")) {

@@ -58,7 +58,8 @@ int FindTarget(Target* target, const char* doing) {
             break;
         }
         if (target->status.st_uid != geteuid() && target->status.st_uid != 0) {
-            NoteFile("%s: not %s: the link %s belongs to another user", kHiScoreFile, doing, target->path.c_str());
+            NoteFile("%s: not %s: the link %s belongs to another user", kHiScoreFile, doing,
+                     target->path.c_str());
             return -1;
         }
         if (links == kMaxLinks) {
@@ -84,7 +85,8 @@ int FindTarget(Target* target, const char* doing) {
 
 bool IsTemporaryName(const char* name) {
     std::size_t prefix = std::strlen(kTemporaryPrefix);
-    if (std::strncmp(name, kTemporaryPrefix, prefix) != 0 || std::strlen(name) != prefix + kTemporarySuffixLength) {
+    if (std::strncmp(name, kTemporaryPrefix, prefix) != 0 ||
+        std::strlen(name) != prefix + kTemporarySuffixLength) {
         return false;
     }
     for (const char* c = name + prefix; *c != '\0'; ++c) {
@@ -107,8 +109,9 @@ void SweepTemporaries(const std::string& directory) {
     int dirFd = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
         struct stat status {};
-        if (IsTemporaryName(entry->d_name) && fstatat(dirFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode) && status.st_uid == geteuid() && status.st_nlink == 1 && status.st_size <= 4) {
+        if (IsTemporaryName(entry->d_name) &&
+            fstatat(dirFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == geteuid() && status.st_nlink == 1 && status.st_size <= 4) {
             unlinkat(dirFd, entry->d_name, 0);
         }
     }
@@ -157,7 +160,8 @@ int NameTemporary(int dirFd, int fd, mode_t mode, std::string* name) {
                 return fd;
             }
         } else {
-            int created = openat(dirFd, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            int created =
+                openat(dirFd, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             if (created >= 0) {
                 return created;
             }
@@ -184,7 +188,8 @@ int Replace(const Target& target, const unsigned char bytes[4]) {
     std::string directory = DirectoryOf(target.path);
     int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
-        NoteFile("%s: not saved: cannot open the folder %s: %s", kHiScoreFile, directory.c_str(), std::strerror(errno));
+        NoteFile("%s: not saved: cannot open the folder %s: %s", kHiScoreFile, directory.c_str(),
+                 std::strerror(errno));
         return -1;
     }
     SweepTemporaries(directory);
@@ -195,13 +200,15 @@ int Replace(const Target& target, const unsigned char bytes[4]) {
     if (unnamed) {
         // Without a name yet, the umask already applies to the mode.
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        NoteFile("%s: not saved: cannot create a file in %s: %s", kHiScoreFile, directory.c_str(), std::strerror(errno));
+        NoteFile("%s: not saved: cannot create a file in %s: %s", kHiScoreFile, directory.c_str(),
+                 std::strerror(errno));
         close(dirFd);
         return -1;
     }
     std::string name;
     if (!unnamed && (fd = NameTemporary(dirFd, -1, 0666, &name)) < 0) {
-        NoteFile("%s: not saved: cannot create a file in %s: %s", kHiScoreFile, directory.c_str(), std::strerror(errno));
+        NoteFile("%s: not saved: cannot create a file in %s: %s", kHiScoreFile, directory.c_str(),
+                 std::strerror(errno));
         close(dirFd);
         return -1;
     }
@@ -221,7 +228,8 @@ int Replace(const Target& target, const unsigned char bytes[4]) {
         failed = "cannot write the new bytes";
         error = errno;
     }
-    std::string base = target.path.substr(target.path.rfind('/') == std::string::npos ? 0 : target.path.rfind('/') + 1);
+    std::string base =
+        target.path.substr(target.path.rfind('/') == std::string::npos ? 0 : target.path.rfind('/') + 1);
     if (failed == nullptr && renameat(dirFd, name.c_str(), dirFd, base.c_str()) != 0) {
         failed = "cannot put the new file in place";
         error = errno;

@@ -105,7 +105,10 @@ int LoadSettings() {
     }
     int result = ReadSettings(file, Settings);
     if (result != 0) {
-        NoteFile("%s: not loaded: a line that is neither a setting nor a comment, a value that is not true or false, or fewer than seven setting lines", kSettingsFile);
+        NoteFile(
+            "%s: not loaded: a line that is neither a setting nor a comment, a value that is not true or "
+            "false, or fewer than seven setting lines",
+            kSettingsFile);
     }
     std::fclose(file);
     return result;

@@ -74,7 +74,8 @@ void InstanceLockName(const char* title, unsigned uid, int attempt, char* name, 
     }
     int length = snprintf(name, nameSize, "mashmeter-%u-%s", uid, encoded);
     if (*p != '\0') {
-        length += snprintf(name + length, nameSize - size_t(length), "~%016llx", (unsigned long long)Fnv1a(title));
+        length +=
+            snprintf(name + length, nameSize - size_t(length), "~%016llx", (unsigned long long)Fnv1a(title));
     }
     if (attempt > 0) snprintf(name + length, nameSize - size_t(length), "-%d", attempt);
 }
@@ -93,10 +94,12 @@ LockResult TakeInstanceLock(const char* title, char* why, size_t whySize) {
             return LockResult::Failed;
         }
         // The backlog only has to hold the refused copies' short visits.
-        if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(fd, SOMAXCONN) == 0) {
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+            listen(fd, SOMAXCONN) == 0) {
             lockFd = fd;
             if (attempt > 0) {
-                snprintf(why, whySize, "the lock's first %d names are held by other users; took the next", attempt);
+                snprintf(why, whySize, "the lock's first %d names are held by other users; took the next",
+                         attempt);
             }
             return LockResult::Taken;
         }

@@ -32,4 +32,6 @@ std::FILE* OpenFreshLog(const char* name) {
     return OwnRegularFile(open(name, kOpenFlags | O_CREAT | O_EXCL, 0666));
 }
 
-std::FILE* OpenLogToAppend(const char* name) { return OwnRegularFile(open(name, kOpenFlags | O_CREAT, 0666)); }
+std::FILE* OpenLogToAppend(const char* name) {
+    return OwnRegularFile(open(name, kOpenFlags | O_CREAT, 0666));
+}

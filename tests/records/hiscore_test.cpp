@@ -245,10 +245,11 @@ TEST_F(HiScoreReplaceTest, KillsDuringSavesLeaveAWholeFileAndNothingElse) {
         LoadHiScore();
         ASSERT_GE(HiScore, best) << "kill " << round << ": expected the best never to fall";
         best = HiScore;
-        ASSERT_EQ(DirectoryNames(), Names({kFile})) << "kill " << round << ": expected the start to leave no temporary file";
+        ASSERT_EQ(DirectoryNames(), Names({kFile}))
+            << "kill " << round << ": expected the start to leave no temporary file";
     }
-    std::printf("%d kills, best reached %d, %d temporary files left until the next start swept them\n", kKills,
-                best, leftUntilStart);
+    std::printf("%d kills, best reached %d, %d temporary files left until the next start swept them\n",
+                kKills, best, leftUntilStart);
 }
 
 }  // namespace

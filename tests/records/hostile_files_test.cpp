@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr uid_t kPlanter = 1;     // another user, who plants the traps
+constexpr uid_t kPlanter = 1;  // another user, who plants the traps
 constexpr gid_t kSharedGroup = 4242;
 
 bool AsRoot() { return geteuid() == 0; }
@@ -64,8 +64,8 @@ struct Trap {
     bool needsSecondUser;
     std::function<void()> plant;
     Action action;
-    int32_t loaded;  // HiScore after LoadHiScore; the result of LoadSettings
-    int32_t score;   // offered to SaveHiScore
+    int32_t loaded;    // HiScore after LoadHiScore; the result of LoadSettings
+    int32_t score;     // offered to SaveHiScore
     const char* note;  // a piece of the note that says why, or "" for none
     std::vector<std::pair<const char*, std::string>> after;  // name and what it must be
 };
@@ -75,18 +75,49 @@ void PrintTo(const Trap& row, std::ostream* out) { *out << row.name; }
 const std::string k03 = std::string("\x03\0\0\0", 4);
 
 const Trap kTraps[] = {
-    {"SettingsFifo", false, [] { ASSERT_EQ(mkfifo("mashmeter.ini", 0666), 0); }, Action::LoadSettings, -1, 0,
-     "mashmeter.ini: not read: it is not a regular file", {{"mashmeter.ini", "fifo"}}},
-    {"SettingsDirectory", false, [] { ASSERT_EQ(mkdir("mashmeter.ini", 0777), 0); }, Action::LoadSettings, -1, 0,
-     "mashmeter.ini: not read: it is not a regular file", {{"mashmeter.ini", "directory"}}},
-    {"SettingsMissing", false, [] {}, Action::LoadSettings, -1, 0, "mashmeter.ini: cannot open it: No such file",
+    {"SettingsFifo",
+     false,
+     [] { ASSERT_EQ(mkfifo("mashmeter.ini", 0666), 0); },
+     Action::LoadSettings,
+     -1,
+     0,
+     "mashmeter.ini: not read: it is not a regular file",
+     {{"mashmeter.ini", "fifo"}}},
+    {"SettingsDirectory",
+     false,
+     [] { ASSERT_EQ(mkdir("mashmeter.ini", 0777), 0); },
+     Action::LoadSettings,
+     -1,
+     0,
+     "mashmeter.ini: not read: it is not a regular file",
+     {{"mashmeter.ini", "directory"}}},
+    {"SettingsMissing",
+     false,
+     [] {},
+     Action::LoadSettings,
+     -1,
+     0,
+     "mashmeter.ini: cannot open it: No such file",
      {}},
-    {"HiScoreFifo", false, [] { ASSERT_EQ(mkfifo("HiScore.dat", 0666), 0); }, Action::PlayOnce, 5, 6,
-     "not a regular file", {{"HiScore.dat", "fifo"}}},
-    {"HiScoreDirectory", false, [] { ASSERT_EQ(mkdir("HiScore.dat", 0777), 0); }, Action::PlayOnce, 5, 6,
-     "not a regular file", {{"HiScore.dat", "directory"}}},
+    {"HiScoreFifo",
+     false,
+     [] { ASSERT_EQ(mkfifo("HiScore.dat", 0666), 0); },
+     Action::PlayOnce,
+     5,
+     6,
+     "not a regular file",
+     {{"HiScore.dat", "fifo"}}},
+    {"HiScoreDirectory",
+     false,
+     [] { ASSERT_EQ(mkdir("HiScore.dat", 0777), 0); },
+     Action::PlayOnce,
+     5,
+     6,
+     "not a regular file",
+     {{"HiScore.dat", "directory"}}},
     // A device of the scratch folder's own stands in for /dev/zero.
-    {"LinkToDevice", false,
+    {"LinkToDevice",
+     false,
      [] {
          if (AsRoot()) {
              ASSERT_EQ(mknod("zero", S_IFCHR | 0666, makedev(1, 5)), 0);
@@ -95,35 +126,71 @@ const Trap kTraps[] = {
              Link("/dev/zero", "HiScore.dat", Player());
          }
      },
-     Action::PlayOnce, 5, 6, "is not a regular file", {{"HiScore.dat", "link"}}},
-    {"DanglingLink", false, [] { Link("gone.dat", "HiScore.dat", Player()); }, Action::PlayOnce, 5, 6,
-     "leads nowhere", {{"HiScore.dat", "link"}, {"gone.dat", "missing"}}},
-    {"ForeignLinkToPlayersFile", true,
+     Action::PlayOnce,
+     5,
+     6,
+     "is not a regular file",
+     {{"HiScore.dat", "link"}}},
+    {"DanglingLink",
+     false,
+     [] { Link("gone.dat", "HiScore.dat", Player()); },
+     Action::PlayOnce,
+     5,
+     6,
+     "leads nowhere",
+     {{"HiScore.dat", "link"}, {"gone.dat", "missing"}}},
+    {"ForeignLinkToPlayersFile",
+     true,
      [] {
          Plant("best.dat", k03, Player(), 0644);
          Link("best.dat", "HiScore.dat", kPlanter);
      },
-     Action::PlayOnce, 5, 9, "the link HiScore.dat belongs to another user",
+     Action::PlayOnce,
+     5,
+     9,
+     "the link HiScore.dat belongs to another user",
      {{"HiScore.dat", "link"}, {"best.dat", "file [03 00 00 00]"}}},
-    {"RootsLinkToPlayersFile", true,
+    {"RootsLinkToPlayersFile",
+     true,
      [] {
          Plant("best.dat", k03, Player(), 0644);
          Link("best.dat", "HiScore.dat", 0);
      },
-     Action::PlayOnce, 3, 9, "", {{"HiScore.dat", "link"}, {"best.dat", "file [09 00 00 00]"}}},
-    {"ForeignLinkInChain", true,
+     Action::PlayOnce,
+     3,
+     9,
+     "",
+     {{"HiScore.dat", "link"}, {"best.dat", "file [09 00 00 00]"}}},
+    {"ForeignLinkInChain",
+     true,
      [] {
          Plant("best.dat", k03, Player(), 0644);
          Link("best.dat", "middle.dat", kPlanter);
          Link("middle.dat", "HiScore.dat", Player());
      },
-     Action::PlayOnce, 5, 9, "the link ./middle.dat belongs to another user", {{"best.dat", "file [03 00 00 00]"}}},
+     Action::PlayOnce,
+     5,
+     9,
+     "the link ./middle.dat belongs to another user",
+     {{"best.dat", "file [03 00 00 00]"}}},
     // Unreadable but writable: read as missing, written over as an open for
     // writing would.
-    {"UnreadableWritable", false, [] { Plant("HiScore.dat", k03, Player(), 0200); }, Action::PlayOnce, 5, 6,
-     "HiScore.dat: not read: Permission denied", {{"HiScore.dat", "file [06 00 00 00]"}}},
-    {"ReadOnlyFile", false, [] { Plant("HiScore.dat", k03, Player(), 0444); }, Action::PlayOnce, 3, 9,
-     "not saved: the file is read-only", {{"HiScore.dat", "file [03 00 00 00]"}}},
+    {"UnreadableWritable",
+     false,
+     [] { Plant("HiScore.dat", k03, Player(), 0200); },
+     Action::PlayOnce,
+     5,
+     6,
+     "HiScore.dat: not read: Permission denied",
+     {{"HiScore.dat", "file [06 00 00 00]"}}},
+    {"ReadOnlyFile",
+     false,
+     [] { Plant("HiScore.dat", k03, Player(), 0444); },
+     Action::PlayOnce,
+     3,
+     9,
+     "not saved: the file is read-only",
+     {{"HiScore.dat", "file [03 00 00 00]"}}},
 };
 
 struct Outcome {
@@ -164,7 +231,8 @@ Outcome RunAsPlayer(const Trap& row, const std::vector<gid_t>& groups = {}) {
     close(results[1]);
     std::string report;
     char buffer[512];
-    for (ssize_t got; (got = read(results[0], buffer, sizeof buffer)) > 0;) report.append(buffer, size_t(got));
+    for (ssize_t got; (got = read(results[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, size_t(got));
     close(results[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -195,7 +263,9 @@ TEST_P(HostileFilesTest, NoWaitNoWriteThroughATrap) {
 
     Outcome outcome = RunAsPlayer(row);
     ASSERT_TRUE(outcome.finished) << "expected the load and save to end at once, they waited or failed";
-    EXPECT_EQ(outcome.loaded, row.loaded) << "expected " << (row.action == Action::PlayOnce ? "the best loaded as " : "LoadSettings to return ") << row.loaded << ", got " << outcome.loaded;
+    EXPECT_EQ(outcome.loaded, row.loaded)
+        << "expected " << (row.action == Action::PlayOnce ? "the best loaded as " : "LoadSettings to return ")
+        << row.loaded << ", got " << outcome.loaded;
     if (row.action == Action::PlayOnce) {
         EXPECT_TRUE(outcome.saved) << "expected " << row.score << " to become the best in memory";
     }
@@ -246,7 +316,8 @@ TEST_F(ScratchDirTest, SharedGroupFolderKeepsTheGroup) {
     }
     int wait_status = 0;
     waitpid(child, &wait_status, 0);
-    EXPECT_EQ(Describe("HiScore.dat"), "file [0A 00 00 00]") << "expected the other member's save of 10 to work";
+    EXPECT_EQ(Describe("HiScore.dat"), "file [0A 00 00 00]")
+        << "expected the other member's save of 10 to work";
 }
 
 }  // namespace

@@ -33,8 +33,10 @@ __attribute__((constructor)) void EnterPrivateNetwork() {
         std::snprintf(map, sizeof map, "%u %u 1\n", gid, gid);
         if (mapped && WriteTo("/proc/self/gid_map", map)) return;
     }
-    std::fprintf(stderr, "warning: no private network namespace (%s): a copy of the game running elsewhere "
-                         "may refuse this test's kit\n", std::strerror(errno));
+    std::fprintf(stderr,
+                 "warning: no private network namespace (%s): a copy of the game running elsewhere "
+                 "may refuse this test's kit\n",
+                 std::strerror(errno));
 }
 
 }  // namespace

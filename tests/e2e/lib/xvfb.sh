@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end tests, the install check and the benchmarks.
 #
 # A script that sources this file first starts itself again in a network
