@@ -37,12 +37,16 @@ gid_t PlayerGroup() { return AsRoot() ? 65534 : getegid(); }
 void Plant(const char* name, const std::string& bytes, uid_t owner, mode_t mode) {
     ASSERT_TRUE(test_support::ScratchDir::Write(name, bytes)) << "expected to write " << name;
     ASSERT_EQ(chmod(name, mode), 0);
-    if (AsRoot()) ASSERT_EQ(lchown(name, owner, owner == Player() ? PlayerGroup() : owner), 0);
+    if (AsRoot()) {
+        ASSERT_EQ(lchown(name, owner, owner == Player() ? PlayerGroup() : owner), 0);
+    }
 }
 
 void Link(const char* to, const char* name, uid_t owner) {
     ASSERT_EQ(symlink(to, name), 0) << "expected to link " << name;
-    if (AsRoot()) ASSERT_EQ(lchown(name, owner, owner), 0);
+    if (AsRoot()) {
+        ASSERT_EQ(lchown(name, owner, owner), 0);
+    }
 }
 
 // What a name is, as the assertion messages show it.
