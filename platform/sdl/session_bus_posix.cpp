@@ -27,5 +27,5 @@ void KeepSessionBusFromStarting() {
     const char* address = getenv("DBUS_SESSION_BUS_ADDRESS");
     if ((address != nullptr && address[0] != '\0') || UserBusRuns()) return;
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    KitLog("no session bus: none is started");
+    KitLog("no session bus: none is started for the program (DBUS_SESSION_BUS_ADDRESS=disabled:)");
 }
