@@ -85,13 +85,17 @@ mkdir -m 777 "$WORKDIR/run-b"
 refused "$a" XDG_RUNTIME_DIR="$WORKDIR/run-b" || fail "expected a copy with another XDG_RUNTIME_DIR refused"
 grep -q 'kit started' "$a/Log.txt" || fail "expected the running copy's log kept, got: $(cat "$a/Log.txt")"
 
-# 3. A refused copy whose folder's Log.txt is a link to another file.
+# 3. A refused copy whose folder's Log.txt is a link to another file, or a
+# FIFO: nothing written through the link, no wait on the FIFO.
 b=$(folder b)
 echo "someone's file" > "$b/other.txt"
 ln -s other.txt "$b/Log.txt"
 refused "$b" || fail "expected the copy in $b refused"
 [ "$(cat "$b/other.txt")" = "someone's file" ] || fail "expected nothing written through Log.txt, got: $(cat "$b/other.txt")"
 [ -L "$b/Log.txt" ] || fail "expected the link left as it was"
+b2=$(folder b2)
+mkfifo -m 666 "$b2/Log.txt"
+refused "$b2" || fail "expected the copy in $b2 refused at once, not held by a FIFO at Log.txt"
 stop "$GAME" || fail "expected exit 0 after SIGTERM"
 
 # 4. A running copy whose folder's Log.txt is a link: its own new log.
