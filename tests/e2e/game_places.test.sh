@@ -112,12 +112,15 @@ stop "$GAME" || fail "expected exit 0 after SIGTERM"
 # own (a mount namespace); X is still reached through its abstract socket.
 if [ "$(id -u)" = 0 ]; then
   e=$(folder e)
+  # The game, too, may lie under /tmp: a copy in the folder is run by a
+  # relative name.
+  cp "$game" "$e/mashmeter" && chmod 755 "$e/mashmeter"
   mkdir -m 500 "$WORKDIR/run-e" && chown nobody:nogroup "$WORKDIR/run-e"
   unshare --mount --propagation private sh -c '
     cd "$1" || exit 9  # the folder lies under /tmp: entered before /tmp is covered
     mount -t tmpfs tmpfs /tmp && mkdir -m 777 /tmp/mashmeter-65534 && chown 1:1 /tmp/mashmeter-65534 || exit 9
-    exec setpriv --reuid=nobody --regid=nogroup --clear-groups env -u XDG_RUNTIME_DIR "$2"' \
-    sh "$e" "$game" > "$e/game.out" 2>&1 &
+    exec setpriv --reuid=nobody --regid=nogroup --clear-groups env -u XDG_RUNTIME_DIR ./mashmeter' \
+    sh "$e" > "$e/game.out" 2>&1 &
   GAME=$!
   pids+=("$GAME")
   started "$e" || fail "expected the game to start past another user's /tmp/mashmeter-65534, got: $(cat "$e/game.out" "$e/Log.txt" 2>/dev/null)"
