@@ -13,6 +13,8 @@
 # `unshare --user --map-current-user --net`, a user namespace that maps only
 # that user, with the same ids as outside, so the tests run without root.
 # Processes the script starts (runuser, setpriv, sway, wine) stay inside.
+# MASHMETER_PRIVATE_NETWORK=1 in the environment marks a script as already
+# inside one (set on the way in), so it is not started again.
 #
 #   start_xvfb [depth]   starts a private Xvfb (default depth 24) on a display
 #                        number Xvfb picks itself, exports DISPLAY
