@@ -6,8 +6,9 @@
 // Best result in presses per second; only ever rises while the program runs.
 extern int32_t HiScore;
 
-// Sets HiScore from "HiScore.dat", or to 5 when the file cannot be opened.
+// Sets HiScore from "HiScore.dat", or to 5 when it is no readable regular file.
 void LoadHiScore();
-// When score beats HiScore: keeps it in HiScore, replaces the file (a failed
-// write is silent) and returns true. Otherwise changes nothing, returns false.
+// When score beats HiScore: keeps it in HiScore, replaces the file (a file
+// that cannot be replaced keeps its bytes, with a note saying why) and
+// returns true. Otherwise changes nothing, returns false.
 bool SaveHiScore(int32_t score);

@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "records/setting_values.h"
+#include "records/file_notes.h"
+#include "records/settings_file.h"
 #include "records/settings_lines.h"
 #include "records/settings_reader.h"
 
@@ -97,11 +99,17 @@ int ReadSettings(std::FILE* file, struct Settings& into) {
 }
 
 int LoadSettings() {
-    std::FILE* file = std::fopen(kSettingsFile, "rb");
+    std::FILE* file = OpenSettingsFile(kSettingsFile);
     if (file == nullptr) {
         return -1;
     }
     int result = ReadSettings(file, Settings);
+    if (result != 0) {
+        NoteFile(
+            "%s: not loaded: a line that is neither a setting nor a comment, a value that is not true or "
+            "false, or fewer than seven setting lines",
+            kSettingsFile);
+    }
     std::fclose(file);
     return result;
 }

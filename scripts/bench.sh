@@ -27,9 +27,9 @@ source "$root/tests/e2e/lib/xvfb.sh"
 source "$perf/bench_lib.sh"
 start_xvfb 24
 make_workdir
-# The game's single-instance lock lives in $XDG_RUNTIME_DIR: a private one
-# keeps copies of the game running elsewhere on the machine (tests under
-# other X servers) from refusing the benchmark's copies, and the reverse.
+# A runtime directory of its own; the private network namespace that
+# lib/xvfb.sh sets up keeps the game's single-instance lock apart from copies
+# running elsewhere on the machine.
 export XDG_RUNTIME_DIR=$WORKDIR/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 

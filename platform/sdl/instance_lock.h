@@ -1,18 +1,21 @@
-// The lock that keeps a second copy of the program from starting: an
-// exclusive flock on a file named after the window title, which the kernel
-// frees when the holder dies.
+// The lock that keeps a second copy of the program from starting: one copy
+// per user and window title, whatever the environment; the system frees it
+// when the holder dies.
 #pragma once
 
 #include <cstddef>
 
 enum class LockResult { Taken, HeldElsewhere, Failed };
 
-// Takes the lock for `title`. On Failed, `why` says what went wrong.
+// Takes the lock for `title`. On Failed, `why` says what went wrong; on Taken
+// it is empty, or says why the lock could not be made certain (the program
+// still starts: no other user can keep it from starting).
 LockResult TakeInstanceLock(const char* title, char* why, size_t whySize);
 // Frees the lock, if held.
 void FreeInstanceLock();
 
-// The lock file's name for a title: safe characters kept, every other byte
-// written as %XX, so that no title can reach outside the lock directory;
-// long titles end in a hash of the whole. Exposed for tests.
-void LockFileName(const char* title, char* name, size_t nameSize);
+// The name of the lock for a user, a title and an attempt (0 first; a name
+// that another user holds makes the next attempt use the next name): safe
+// characters kept, every other byte written as %XX; a long title ends in a
+// hash of the whole. Exposed for tests.
+void InstanceLockName(const char* title, unsigned uid, int attempt, char* name, size_t nameSize);

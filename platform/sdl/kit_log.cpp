@@ -4,6 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/kit.h"
+#include "platform/sdl/kit_log_file.h"
+
 namespace {
 
 constexpr const char* kLogName = "Log.txt";
@@ -13,14 +16,13 @@ FILE* logFile = nullptr;
 
 void StartKitLog() {
     EndKitLog();
-    remove(kLogName);
     // A log that cannot be written is no reason to stop the program. Every
     // line goes to the end, even when a refused second copy appends its own.
-    logFile = fopen(kLogName, "a");
+    logFile = OpenFreshLog(kLogName);
 }
 
 void AppendKitLogOnce(const char* line) {
-    FILE* file = fopen(kLogName, "a");
+    FILE* file = OpenLogToAppend(kLogName);
     if (file == nullptr) return;
     fprintf(file, "%s\n", line);
     fclose(file);
@@ -40,3 +42,5 @@ void KitLog(const char* format, ...) {
     fputc('\n', logFile);
     fflush(logFile);
 }
+
+void AddLogLine(const char* line) { KitLog("%s", line); }

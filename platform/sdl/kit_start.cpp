@@ -10,6 +10,7 @@
 #include "platform/sdl/kit_input.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/kit_session.h"
+#include "platform/sdl/session_bus.h"
 #include "platform/sdl/kit_window.h"
 
 #include <SDL.h>
@@ -101,7 +102,9 @@ int InitKit() {
     }
     StartKitLog();
     KitLog("kit starting, SDL %d.%d.%d", SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL);
+    if (why[0] != '\0') KitLog("single-instance lock: %s", why);
     SetHintsBeforeStart();
+    KeepSessionBusFromStarting();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         KitLog("start failed: SDL cannot start video and input: %s", SDL_GetError());
         return FailStart();

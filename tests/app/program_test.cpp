@@ -66,6 +66,7 @@ struct ProgramCase {
     std::vector<std::string> hiShown = {};  // HI SCORE field texts, in order
     int64_t endTime = -1;                   // the fake's clock at the end; -1: not checked
     std::string hiFileAfter = "<missing>";
+    std::vector<std::string> logLines = {};  // the kit's diagnostics from the files
 };
 
 fake::Script InitFails() {
@@ -95,7 +96,8 @@ const ProgramCase kPrograms[] = {
      .script = ClosingAtPump(1),
      .settingsFile = false,
      .exitCode = -1,
-     .wholeLog = With(kConfiguring, {{"EndKit", {}, ""}})},
+     .wholeLog = With(kConfiguring, {{"EndKit", {}, ""}}),
+     .logLines = {"mashmeter.ini: cannot open it: No such file or directory"}},
     {.name = "ClosedBeforeFirstRun",
      .script = ClosingAtPump(1),
      .wholeLog = With(kConfiguring, {{"PumpMessages", {}, ""}, {"EndKit", {}, ""}})},
@@ -172,6 +174,7 @@ TEST_P(Program, RunsAndEndsAsScripted) {
         if (call.ints[0] == 200 && call.ints[1] == 30) hiShown.push_back(call.text);
     }
     EXPECT_EQ(hiShown, c.hiShown) << "expected these HI SCORE field texts";
+    EXPECT_EQ(fake::LogLines(), c.logLines) << "expected these lines in the kit's log";
     if (c.endTime >= 0) {
         EXPECT_EQ(fake::Now(), c.endTime)
             << "expected the program to end at " << c.endTime << " ms, got " << fake::Now();

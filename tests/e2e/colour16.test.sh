@@ -9,8 +9,7 @@ source "$2/tests/e2e/lib/xvfb.sh"
 start_xvfb 16
 make_workdir
 cd "$WORKDIR" || fail "no working directory"
-# A lock directory of its own, so a copy of the game running elsewhere on
-# the machine does not refuse this one.
+# A runtime directory of its own.
 mkdir -m 700 runtime && export XDG_RUNTIME_DIR=$WORKDIR/runtime
 
 printf '%s\r\n' "AntiAlias=false" "FontBold=false" "FontName=" "FontSize=16" "AntiAliasType=0" \

@@ -12,8 +12,7 @@ source "$2/tests/e2e/lib/xvfb.sh"
 start_xvfb
 make_workdir
 cd "$WORKDIR" || fail "no working directory"
-# A lock directory of this test's own: copies run by other tests or by a
-# player on this machine are not this test's business.
+# A runtime directory of this test's own.
 export XDG_RUNTIME_DIR=$WORKDIR
 cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
 cc -o wm_close "$2/tests/kit/wm_close.c" -lX11 || fail "cannot build wm_close"

@@ -12,6 +12,7 @@ namespace {
 
 Script script;
 std::vector<Call> log;
+std::vector<std::string> logLines;
 int64_t now = 0;
 bool readingUncharged = false;  // a clock reading whose cost is still due
 int64_t pumpCalls = 0;
@@ -117,9 +118,12 @@ void Reset(const Script& newScript) {
     closedByPump = false;
     stuck = false;
     holdDone.assign(script.holds.size(), false);
+    logLines.clear();
 }
 
 const std::vector<Call>& Log() { return log; }
+
+const std::vector<std::string>& LogLines() { return logLines; }
 
 std::vector<Call> LogOf(std::initializer_list<std::string_view> names) {
     std::vector<Call> picked;
@@ -258,3 +262,6 @@ int GetMillisecondCount(int unused) {
     readingUncharged = true;
     return static_cast<int>(static_cast<uint64_t>(now) & 0x7FFFFFFFu);
 }
+
+// Diagnostics are kept apart from the call log: they say why, not what.
+void AddLogLine(const char* line) { fake::logLines.push_back(line != nullptr ? line : ""); }

@@ -15,9 +15,9 @@ class Joypad1 : public StartedKit {
 protected:
     void SetUp() override {
         StartedKit::SetUp();
-        int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
-        ASSERT_GE(device, 0) << SDL_GetError();
-        id_ = SDL_JoystickGetDeviceInstanceID(device);
+        device_ = SDL_JoystickAttachVirtual(type_, 6, 15, 1);
+        ASSERT_GE(device_, 0) << SDL_GetError();
+        id_ = SDL_JoystickGetDeviceInstanceID(device_);
         ASSERT_EQ(PumpNextTick(), 0);
         joystick_ = SDL_JoystickFromInstanceID(id_);
         ASSERT_NE(joystick_, nullptr) << "expected the kit to open the joypad as it arrived";
@@ -32,9 +32,30 @@ protected:
     }
     void SetButton(int button, bool down) { SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0); }
 
+    SDL_JoystickType type_ = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    int device_ = -1;
     SDL_JoystickID id_ = -1;
     SDL_Joystick* joystick_ = nullptr;
 };
+
+// A plain joystick that SDL does not know as a game controller: its raw
+// button 0 is button 1.
+class PlainJoystick : public Joypad1 {
+protected:
+    PlainJoystick() { type_ = SDL_JOYSTICK_TYPE_UNKNOWN; }
+};
+
+TEST_F(PlainJoystick, RawButtonZeroIsButton1) {
+    ASSERT_FALSE(SDL_IsGameController(device_)) << "expected a joystick that is not a game controller";
+    EXPECT_FALSE(Button1()) << "expected nothing held at first";
+    SetButton(0, true);
+    EXPECT_TRUE(Button1()) << "expected button 1 while raw button 0 is held";
+    SetButton(0, false);
+    EXPECT_FALSE(Button1()) << "expected button 1 clear once raw button 0 is released";
+    SetButton(3, true);
+    EXPECT_FALSE(Button1()) << "expected raw button 3 not to be button 1";
+    EXPECT_TRUE(AnythingHeld()) << "expected any button of a plain joystick to count as held";
+}
 
 TEST_F(Joypad1, RawButtonZeroIsButton1) {
     EXPECT_FALSE(Button1()) << "expected nothing held at first";

@@ -2,6 +2,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,26 +85,85 @@ TEST(KitLife, SecondCopyIsRefusedAndKeepsTheFirstCopysLog) {
     close(ready[1]);
 }
 
-TEST(KitLife, LockFileNames) {
+// Another user binds the lock's name first (anyone may bind any abstract
+// name): the game still starts, on the next name, and a second copy of the
+// same user is still refused.
+TEST(KitLife, AnotherUsersSocketAtTheLocksNameDoesNotStopTheStart) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to bind the name as another user";
+    ScratchDir scratch;
+    UseDummyVideo();
+    int bound[2], hold[2];
+    ASSERT_EQ(pipe(bound), 0);
+    ASSERT_EQ(pipe(hold), 0);
+    pid_t squatter = fork();
+    ASSERT_GE(squatter, 0);
+    if (squatter == 0) {
+        // Holds the first name as nobody until the test closes `hold`.
+        close(hold[1]);
+        char name[108];
+        InstanceLockName("kit test", 0, 0, name, sizeof name);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        memcpy(address.sun_path + 1, name, strlen(name));
+        socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + strlen(name));
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (setuid(65534) != 0 || fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(fd, 1) != 0 || write(bound[1], "x", 1) != 1) {
+            _exit(1);
+        }
+        char byte;
+        while (read(hold[0], &byte, 1) > 0) {
+        }
+        _exit(0);
+    }
+    close(hold[0]);
+    close(bound[1]);
+    char byte = 0;
+    ASSERT_EQ(read(bound[0], &byte, 1), 1) << "expected the other user's socket bound";
+
+    EXPECT_EQ(InitKit(), 0) << "expected the kit to start past another user's socket";
+    pid_t second = fork();
+    if (second == 0) _exit(InitKit() == -1 ? 0 : 1);
+    int status = 0;
+    waitpid(second, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "expected a second copy of the same user refused, child status " << status;
+    EndKit();
+    std::string log = ReadFile("Log.txt");
+    EXPECT_NE(log.find("held by other users"), std::string::npos) << "expected the log to say so, got:\n"
+                                                                  << log;
+
+    close(hold[1]);
+    close(bound[0]);
+    waitpid(squatter, nullptr, 0);
+}
+
+TEST(KitLife, LockNames) {
     const struct {
         const char* title;
+        unsigned uid;
+        int attempt;
         std::string name;
     } cases[] = {
-        {"mashmeter.exe", "mashmeter.exe.lock"},
-        {"", ".lock"},
-        {"../x", "..%2Fx.lock"},
-        {"a b/\xe3", "a%20b%2F%E3.lock"},
+        {"mashmeter.exe", 1000, 0, "mashmeter-1000-mashmeter.exe"},
+        {"mashmeter.exe", 0, 2, "mashmeter-0-mashmeter.exe-2"},
+        {"", 7, 0, "mashmeter-7-"},
+        {"a b/\xe3", 7, 0, "mashmeter-7-a%20b%2F%E3"},
     };
     for (const auto& row : cases) {
-        char name[256];
-        LockFileName(row.title, name, sizeof name);
-        EXPECT_EQ(std::string(name), row.name) << "title \"" << row.title << "\"";
+        char name[108];
+        InstanceLockName(row.title, row.uid, row.attempt, name, sizeof name);
+        EXPECT_EQ(std::string(name), row.name) << "title \"" << row.title << "\" of user " << row.uid;
     }
+    // Two long titles that differ only at their ends get different names, and
+    // every name fits an abstract socket address.
     std::string longTitle(255, '/');
-    char name[256];
-    LockFileName(longTitle.c_str(), name, sizeof name);
-    EXPECT_LT(strlen(name), 255u) << "expected a name a file system takes, got " << name;
-    EXPECT_EQ(std::string(name).find('/'), std::string::npos) << "expected no separator in " << name;
+    std::string otherTitle = longTitle.substr(0, 254) + "x";
+    char name[108], other[108];
+    InstanceLockName(longTitle.c_str(), 4294967295u, 7, name, sizeof name);
+    InstanceLockName(otherTitle.c_str(), 4294967295u, 7, other, sizeof other);
+    EXPECT_LT(strlen(name), 107u) << "expected a name that fits an abstract address, got " << name;
+    EXPECT_NE(std::string(name), std::string(other)) << "expected long titles told apart by their hash";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <initializer_list>
 #include <optional>
+#include <random>
+#include <sys/wait.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -210,6 +212,44 @@ TEST_F(HiScoreReplaceTest, LinkStaysAndItsTargetIsReplaced) {
     std::string after = ReadFileBytes("store/best.dat");
     EXPECT_EQ(after, Bytes({0x04, 0, 0, 0})) << "expected the target [04 00 00 00], got " << HexBytes(after);
     EXPECT_EQ(DirectoryNames(), Names({kFile, "store"})) << "expected no temporary file";
+}
+
+}  // namespace
+
+namespace {
+
+// Killing the game in the middle of its saves, again and again: each kill
+// leaves the file whole, at the best reached so far or just past it, and no
+// temporary file outlives the next start.
+TEST_F(HiScoreReplaceTest, KillsDuringSavesLeaveAWholeFileAndNothingElse) {
+    constexpr int kKills = 400;
+    WriteFileBytes(kFile, Bytes({0, 0, 0, 0}));
+    std::mt19937 random(12);
+    int32_t best = 0;
+    int leftUntilStart = 0;
+    for (int round = 0; round < kKills; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            LoadHiScore();
+            for (;;) SaveHiScore(HiScore + 1);
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        std::vector<std::string> names = DirectoryNames();
+        leftUntilStart += static_cast<int>(names.size()) - 1;
+        std::string bytes = ReadFileBytes(kFile);
+        ASSERT_EQ(bytes.size(), 4u) << "kill " << round << ": expected four bytes, got " << HexBytes(bytes);
+        LoadHiScore();
+        ASSERT_GE(HiScore, best) << "kill " << round << ": expected the best never to fall";
+        best = HiScore;
+        ASSERT_EQ(DirectoryNames(), Names({kFile}))
+            << "kill " << round << ": expected the start to leave no temporary file";
+    }
+    std::printf("%d kills, best reached %d, %d temporary files left until the next start swept them\n",
+                kKills, best, leftUntilStart);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // A fresh temporary directory for one test, made the working directory (the
-// program opens its files by bare name) and $XDG_RUNTIME_DIR (the kit's
-// single-instance lock) while it lives.
+// program opens its files by bare name) and $XDG_RUNTIME_DIR while it lives.
 #pragma once
 
 #include <stdlib.h>

@@ -14,10 +14,6 @@ struct FaceChoice {
 // Weight from thickness: thickness x 100, 0 for the face's normal weight.
 int FontWeightOf(int thickness);
 
-// The face name as UTF-8: kept when it is valid UTF-8, else read in the code
-// page of the character set. Empty when it cannot be read at all.
-std::string FaceNameAsUtf8(const char* face, int characterSet);
-
 // Picks the installed face nearest to the values: the named face (or the
 // built-in gothic face when the name is empty) for the character set's
 // language, upright, fixed pitch preferred, in the weight asked for. A name

@@ -27,9 +27,9 @@ prepend_exit_trap() {
   trap "$first${old:+; $old}" EXIT
 }
 
-# The single-instance lock lives in $XDG_RUNTIME_DIR; a private one keeps a
-# copy of the game running elsewhere on this machine (a player's, another
-# test's) from refusing this test's copies.
+# A private $XDG_RUNTIME_DIR: nothing of a desktop session running on this
+# machine reaches the test's copies (the single-instance lock is kept apart
+# by the private network namespace, see lib/xvfb.sh).
 enter_game_workdir() {
   make_workdir
   cd "$WORKDIR" || fail "no working directory"

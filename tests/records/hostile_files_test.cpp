@@ -1,0 +1,327 @@
+// Traps built in a scratch folder around the two files: FIFOs, devices,
+// directories, links planted by another user, unreadable and shared files.
+// The game's part (load, then one save) runs in a child process as the
+// player, who is `nobody` when the tests run as root, so that a second user
+// (uid 1, the planter) and root's links can both be tried. The child is
+// stopped after a few seconds: a trap that makes it wait fails its row.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "records/file_notes.h"
+#include "records/hiscore.h"
+#include "records/settings.h"
+#include "scratch_dir.h"
+
+namespace {
+
+constexpr uid_t kPlanter = 1;  // another user, who plants the traps
+constexpr gid_t kSharedGroup = 4242;
+
+bool AsRoot() { return geteuid() == 0; }
+uid_t Player() { return AsRoot() ? 65534 : geteuid(); }
+gid_t PlayerGroup() { return AsRoot() ? 65534 : getegid(); }
+
+void Plant(const char* name, const std::string& bytes, uid_t owner, mode_t mode) {
+    ASSERT_TRUE(test_support::ScratchDir::Write(name, bytes)) << "expected to write " << name;
+    ASSERT_EQ(chmod(name, mode), 0);
+    if (AsRoot()) {
+        ASSERT_EQ(lchown(name, owner, owner == Player() ? PlayerGroup() : owner), 0);
+    }
+}
+
+void Link(const char* to, const char* name, uid_t owner) {
+    ASSERT_EQ(symlink(to, name), 0) << "expected to link " << name;
+    if (AsRoot()) {
+        ASSERT_EQ(lchown(name, owner, owner), 0);
+    }
+}
+
+// What a name is, as the assertion messages show it.
+std::string Describe(const char* name) {
+    struct stat status {};
+    if (lstat(name, &status) != 0) return "missing";
+    if (S_ISLNK(status.st_mode)) return "link";
+    if (S_ISFIFO(status.st_mode)) return "fifo";
+    if (S_ISCHR(status.st_mode)) return "device";
+    if (S_ISDIR(status.st_mode)) return "directory";
+    chmod(name, status.st_mode | 0400);  // an unreadable file's bytes are read all the same
+    return "file " + HexBytes(test_support::ScratchDir::Read(name));
+}
+
+enum class Action { LoadSettings, PlayOnce };
+
+struct Trap {
+    const char* name;
+    bool needsSecondUser;
+    std::function<void()> plant;
+    Action action;
+    int32_t loaded;    // HiScore after LoadHiScore; the result of LoadSettings
+    int32_t score;     // offered to SaveHiScore
+    const char* note;  // a piece of the note that says why, or "" for none
+    std::vector<std::pair<const char*, std::string>> after;  // name and what it must be
+};
+
+void PrintTo(const Trap& row, std::ostream* out) { *out << row.name; }
+
+const std::string k03 = std::string("\x03\0\0\0", 4);
+
+const Trap kTraps[] = {
+    {"SettingsFifo",
+     false,
+     [] { ASSERT_EQ(mkfifo("mashmeter.ini", 0666), 0); },
+     Action::LoadSettings,
+     -1,
+     0,
+     "mashmeter.ini: not read: it is not a regular file",
+     {{"mashmeter.ini", "fifo"}}},
+    {"SettingsDirectory",
+     false,
+     [] { ASSERT_EQ(mkdir("mashmeter.ini", 0777), 0); },
+     Action::LoadSettings,
+     -1,
+     0,
+     "mashmeter.ini: not read: it is not a regular file",
+     {{"mashmeter.ini", "directory"}}},
+    {"SettingsMissing",
+     false,
+     [] {},
+     Action::LoadSettings,
+     -1,
+     0,
+     "mashmeter.ini: cannot open it: No such file",
+     {}},
+    {"HiScoreFifo",
+     false,
+     [] { ASSERT_EQ(mkfifo("HiScore.dat", 0666), 0); },
+     Action::PlayOnce,
+     5,
+     6,
+     "not a regular file",
+     {{"HiScore.dat", "fifo"}}},
+    {"HiScoreDirectory",
+     false,
+     [] { ASSERT_EQ(mkdir("HiScore.dat", 0777), 0); },
+     Action::PlayOnce,
+     5,
+     6,
+     "not a regular file",
+     {{"HiScore.dat", "directory"}}},
+    // A device of the scratch folder's own stands in for /dev/zero.
+    {"LinkToDevice",
+     false,
+     [] {
+         if (AsRoot()) {
+             ASSERT_EQ(mknod("zero", S_IFCHR | 0666, makedev(1, 5)), 0);
+             Link("zero", "HiScore.dat", 0);
+         } else {
+             Link("/dev/zero", "HiScore.dat", Player());
+         }
+     },
+     Action::PlayOnce,
+     5,
+     6,
+     "is not a regular file",
+     {{"HiScore.dat", "link"}}},
+    {"DanglingLink",
+     false,
+     [] { Link("gone.dat", "HiScore.dat", Player()); },
+     Action::PlayOnce,
+     5,
+     6,
+     "leads nowhere",
+     {{"HiScore.dat", "link"}, {"gone.dat", "missing"}}},
+    {"ForeignLinkToPlayersFile",
+     true,
+     [] {
+         Plant("best.dat", k03, Player(), 0644);
+         Link("best.dat", "HiScore.dat", kPlanter);
+     },
+     Action::PlayOnce,
+     5,
+     9,
+     "the link HiScore.dat belongs to another user",
+     {{"HiScore.dat", "link"}, {"best.dat", "file [03 00 00 00]"}}},
+    {"RootsLinkToPlayersFile",
+     true,
+     [] {
+         Plant("best.dat", k03, Player(), 0644);
+         Link("best.dat", "HiScore.dat", 0);
+     },
+     Action::PlayOnce,
+     3,
+     9,
+     "",
+     {{"HiScore.dat", "link"}, {"best.dat", "file [09 00 00 00]"}}},
+    {"ForeignLinkInChain",
+     true,
+     [] {
+         Plant("best.dat", k03, Player(), 0644);
+         Link("best.dat", "middle.dat", kPlanter);
+         Link("middle.dat", "HiScore.dat", Player());
+     },
+     Action::PlayOnce,
+     5,
+     9,
+     "the link ./middle.dat belongs to another user",
+     {{"best.dat", "file [03 00 00 00]"}}},
+    // Unreadable but writable: read as missing, written over as an open for
+    // writing would.
+    {"UnreadableWritable",
+     false,
+     [] { Plant("HiScore.dat", k03, Player(), 0200); },
+     Action::PlayOnce,
+     5,
+     6,
+     "HiScore.dat: not read: Permission denied",
+     {{"HiScore.dat", "file [06 00 00 00]"}}},
+    {"ReadOnlyFile",
+     false,
+     [] { Plant("HiScore.dat", k03, Player(), 0444); },
+     Action::PlayOnce,
+     3,
+     9,
+     "not saved: the file is read-only",
+     {{"HiScore.dat", "file [03 00 00 00]"}}},
+};
+
+struct Outcome {
+    bool finished = false;
+    int32_t loaded = 0;
+    bool saved = false;
+    std::string notes;
+};
+
+std::string notesSeen;
+
+// Runs the row's action in a child as the player; what came back.
+Outcome RunAsPlayer(const Trap& row, const std::vector<gid_t>& groups = {}) {
+    int results[2];
+    if (pipe(results) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        close(results[0]);
+        alarm(5);  // a wait on a trap ends here, and shows as an unfinished row
+        if (AsRoot() && (setgroups(groups.size(), groups.data()) != 0 || setgid(PlayerGroup()) != 0 ||
+                         setuid(Player()) != 0)) {
+            _exit(3);
+        }
+        SetFileNoteSink([](const char* line) { notesSeen += std::string(line) + "\n"; });
+        int32_t loaded = 0;
+        bool saved = false;
+        if (row.action == Action::LoadSettings) {
+            loaded = LoadSettings();
+        } else {
+            LoadHiScore();
+            loaded = HiScore;
+            saved = SaveHiScore(row.score);
+        }
+        std::string report = std::to_string(loaded) + " " + (saved ? "1" : "0") + "\n" + notesSeen;
+        if (write(results[1], report.data(), report.size()) < 0) _exit(4);
+        _exit(0);
+    }
+    close(results[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t got; (got = read(results[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, size_t(got));
+    close(results[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Outcome outcome;
+    outcome.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (outcome.finished) {
+        outcome.loaded = std::stoi(report);
+        outcome.saved = report[report.find(' ') + 1] == '1';
+        outcome.notes = report.substr(report.find('\n') + 1);
+    }
+    return outcome;
+}
+
+class HostileFilesTest : public ScratchDirTest, public ::testing::WithParamInterface<Trap> {
+protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        // A folder that both users can write, as a shared one.
+        ASSERT_EQ(chmod(".", 0777), 0);
+    }
+};
+
+TEST_P(HostileFilesTest, NoWaitNoWriteThroughATrap) {
+    const Trap& row = GetParam();
+    if (row.needsSecondUser && !AsRoot()) GTEST_SKIP() << "needs root to plant as a second user";
+    row.plant();
+    if (HasFatalFailure()) return;
+
+    Outcome outcome = RunAsPlayer(row);
+    ASSERT_TRUE(outcome.finished) << "expected the load and save to end at once, they waited or failed";
+    EXPECT_EQ(outcome.loaded, row.loaded)
+        << "expected " << (row.action == Action::PlayOnce ? "the best loaded as " : "LoadSettings to return ")
+        << row.loaded << ", got " << outcome.loaded;
+    if (row.action == Action::PlayOnce) {
+        EXPECT_TRUE(outcome.saved) << "expected " << row.score << " to become the best in memory";
+    }
+    if (row.note[0] == '\0') {
+        EXPECT_EQ(outcome.notes, "") << "expected no note";
+    } else {
+        EXPECT_NE(outcome.notes.find(row.note), std::string::npos)
+            << "expected a note with \"" << row.note << "\", got: " << outcome.notes;
+    }
+    for (const auto& [name, want] : row.after) {
+        EXPECT_EQ(Describe(name), want) << "expected " << name << " to be " << want;
+    }
+    for (const std::string& name : DirectoryNames()) {
+        EXPECT_EQ(name.find("HiScore.dat."), std::string::npos) << "expected no temporary file, got " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Traps, HostileFilesTest, ::testing::ValuesIn(kTraps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A folder shared by a group: the first member's save keeps the group (the
+// owner cannot be kept without root), so another member can save later.
+TEST_F(ScratchDirTest, SharedGroupFolderKeepsTheGroup) {
+    if (!AsRoot()) GTEST_SKIP() << "needs root to play as two members of a group";
+    ASSERT_EQ(chown(".", kPlanter, kSharedGroup), 0);
+    ASSERT_EQ(chmod(".", 02775), 0);
+    Plant("HiScore.dat", k03, kPlanter, 0664);
+    ASSERT_EQ(chown("HiScore.dat", kPlanter, kSharedGroup), 0);
+
+    Trap play{"", false, {}, Action::PlayOnce, 0, 9, "", {}};
+    Outcome first = RunAsPlayer(play, {kSharedGroup});
+    ASSERT_TRUE(first.finished);
+    EXPECT_EQ(first.notes, "") << "expected the member's save to work";
+    struct stat status {};
+    ASSERT_EQ(stat("HiScore.dat", &status), 0);
+    EXPECT_EQ(status.st_gid, kSharedGroup) << "expected the group kept";
+    EXPECT_EQ(status.st_mode & 0777, 0664u) << "expected the mode kept";
+    EXPECT_EQ(Describe("HiScore.dat"), "file [09 00 00 00]");
+
+    // The other member: the planter, in the same group.
+    pid_t child = fork();
+    if (child == 0) {
+        gid_t group = kSharedGroup;
+        if (setgroups(1, &group) != 0 || setgid(kSharedGroup) != 0 || setuid(kPlanter) != 0) _exit(3);
+        LoadHiScore();
+        SaveHiScore(HiScore + 1);
+        _exit(0);
+    }
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    EXPECT_EQ(Describe("HiScore.dat"), "file [0A 00 00 00]")
+        << "expected the other member's save of 10 to work";
+}
+
+}  // namespace
