@@ -3,7 +3,6 @@
 
 #include "measure/run.h"
 #include "platform/kit.h"
-#include "records/file_notes.h"
 #include "records/hiscore.h"
 #include "records/settings.h"
 
@@ -27,8 +26,6 @@ int RunProgram() {
     SetWindowIcon(kWindowIcon);
     // A failed start leaves no window: nothing to undo.
     if (InitKit() == -1) return -1;
-    // Why a file was refused or not written goes to the kit's log.
-    SetFileNoteSink(AddLogLine);
     if (LoadSettings() == -1) {
         EndKit();
         return -1;

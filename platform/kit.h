@@ -66,9 +66,3 @@ constexpr int kPadButton1 = 0x10;
 int GetPadState(int padType);
 // Milliseconds, kept to 31 bits: goes from 2^31 - 1 back to 0.
 int GetMillisecondCount(int unused);
-
-// ---- Diagnostics.
-
-// Adds one line to the kit's diagnostics log ("Log.txt"), for a file the
-// program refused or could not write. Dropped while the kit is not running.
-void AddLogLine(const char* line);

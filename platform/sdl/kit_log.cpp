@@ -4,13 +4,15 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/kit.h"
 #include "platform/sdl/kit_log_file.h"
+#include "records/file_notes.h"
 
 namespace {
 
 constexpr const char* kLogName = "Log.txt";
 FILE* logFile = nullptr;
+
+void AddFileNote(const char* line);
 
 }  // namespace
 
@@ -19,6 +21,8 @@ void StartKitLog() {
     // A log that cannot be written is no reason to stop the program. Every
     // line goes to the end, even when a refused second copy appends its own.
     logFile = OpenFreshLog(kLogName);
+    // Why a file of the program was refused or not written goes here too.
+    SetFileNoteSink(AddFileNote);
 }
 
 void AppendKitLogOnce(const char* line) {
@@ -29,6 +33,7 @@ void AppendKitLogOnce(const char* line) {
 }
 
 void EndKitLog() {
+    SetFileNoteSink(nullptr);
     if (logFile != nullptr) fclose(logFile);
     logFile = nullptr;
 }
@@ -43,4 +48,8 @@ void KitLog(const char* format, ...) {
     fflush(logFile);
 }
 
-void AddLogLine(const char* line) { KitLog("%s", line); }
+namespace {
+
+void AddFileNote(const char* line) { KitLog("%s", line); }
+
+}  // namespace

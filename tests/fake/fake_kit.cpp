@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/kit.h"
+#include "records/file_notes.h"
 
 namespace fake {
 namespace {
@@ -125,6 +126,8 @@ const std::vector<Call>& Log() { return log; }
 
 const std::vector<std::string>& LogLines() { return logLines; }
 
+void KeepLogLine(const char* line) { logLines.push_back(line != nullptr ? line : ""); }
+
 std::vector<Call> LogOf(std::initializer_list<std::string_view> names) {
     std::vector<Call> picked;
     for (const Call& call : log) {
@@ -167,6 +170,8 @@ int SetWindowIcon(int iconId) {
 
 int InitKit() {
     Record("InitKit", {});
+    // Like the real kit, a started kit keeps the files' notes in its log.
+    if (fake::script.initKitResult == 0) SetFileNoteSink(fake::KeepLogLine);
     return fake::script.initKitResult;
 }
 
@@ -215,6 +220,7 @@ int WaitForAnyInput() {
 
 int EndKit() {
     Record("EndKit", {});
+    SetFileNoteSink(nullptr);
     return 0;
 }
 
@@ -263,5 +269,4 @@ int GetMillisecondCount(int unused) {
     return static_cast<int>(static_cast<uint64_t>(now) & 0x7FFFFFFFu);
 }
 
-// Diagnostics are kept apart from the call log: they say why, not what.
-void AddLogLine(const char* line) { fake::logLines.push_back(line != nullptr ? line : ""); }
+

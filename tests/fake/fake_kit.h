@@ -62,7 +62,8 @@ struct Script {
 void Reset(const Script& script);
 
 const std::vector<Call>& Log();
-// The lines handed to AddLogLine since Reset; kept out of the call log.
+// The notes of the files (why one was refused or not written) that reached
+// the kit's log since Reset; kept out of the call log.
 const std::vector<std::string>& LogLines();
 // The logged calls with one of the given names, in order.
 std::vector<Call> LogOf(std::initializer_list<std::string_view> names);
