@@ -10,6 +10,8 @@
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/kit_session.h"
 #include "platform/sdl/kit_window.h"
+#include "platform/sdl/run_tally.h"
+#include "platform/sdl/server_keys.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -56,6 +58,7 @@ int ReadDesktopLayout() {
 }
 
 int FailStart() {
+    StopServerKeys();
     CloseAllJoypads();
     if (kit.window != nullptr) SDL_DestroyWindow(kit.window);
     kit = KitSession{};
@@ -117,6 +120,7 @@ int InitKit() {
     SDL_ShowCursor(SDL_ENABLE);
     SDL_DisableScreenSaver();
     ResetInputState();
+    StartServerKeys(kit.window);
     OpenJoypadsPresent();
 
     memset(FrontScreenPixels(), 0, sizeof(uint32_t) * kScreenWidth * kScreenHeight);
@@ -133,6 +137,8 @@ int InitKit() {
 
 int EndKit() {
     if (kit.phase == KitPhase::Off) return 0;
+    EndRunTally();
+    StopServerKeys();
     EndDefaultFont();
     CloseAllJoypads();
     if (kit.window != nullptr) SDL_DestroyWindow(kit.window);

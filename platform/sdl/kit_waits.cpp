@@ -2,6 +2,7 @@
 #include "platform/kit.h"
 #include "platform/sdl/kit_clock.h"
 #include "platform/sdl/kit_input.h"
+#include "platform/sdl/run_tally.h"
 
 #include <SDL.h>
 
@@ -12,6 +13,7 @@ constexpr int64_t kBusyTailMicros = 4000;
 }  // namespace
 
 int WaitMilliseconds(int ms) {
+    EndRunTally();
     int64_t start = int64_t(ReadClockMicros());
     int64_t length = int64_t(ms) * 1000;
     if (length > kBusyTailMicros) {
@@ -30,6 +32,7 @@ int WaitMilliseconds(int ms) {
 }
 
 int WaitForAnyInput() {
+    EndRunTally();
     // Until nothing is held...
     if (PumpMessages() != -1) {
         while (AnythingHeld()) {
@@ -50,5 +53,6 @@ int WaitForAnyInput() {
         }
     }
     ForgetPadChanges();
+    if (result != 0) BeginRunTally();
     return result;
 }
