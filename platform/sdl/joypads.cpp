@@ -157,6 +157,8 @@ bool ReadFirstJoypadButton() { return ReadButton(firstButton); }
 
 void ForgetFirstJoypadChanges() { ForgetButtonChanges(firstButton); }
 
+bool AnyJoypadOpen() { return joypadCount > 0; }
+
 bool AnyJoypadInputHeld() {
     for (int i = 0; i < joypadCount; ++i) {
         if (JoypadInputHeld(joypads[i].joystick)) return true;

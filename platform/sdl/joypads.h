@@ -14,6 +14,8 @@ void HandleJoypadEvent(const SDL_Event& event);
 // joystick) for one GetPadState read, its changes replayed in order.
 bool ReadFirstJoypadButton();
 void ForgetFirstJoypadChanges();
+// Whether a joypad is open: its state is polled, once per millisecond.
+bool AnyJoypadOpen();
 // Whether any button, hat or axis (beyond a dead zone) of any open joypad
 // is held.
 bool AnyJoypadInputHeld();

@@ -4,17 +4,15 @@
 #include "platform/sdl/kit_clock.h"
 #include "platform/sdl/kit_hold.h"
 #include "platform/sdl/kit_session.h"
-
-#include <SDL.h>
+#include "platform/sdl/kit_sleep.h"
 
 bool HoldWhileInactive() {
     // Before InitKit and after EndKit there is no window to wait for.
     if (kit.phase == KitPhase::Off) return true;
+    // Asleep until the window system reports something (focus, a restore,
+    // an exposure, the close) or the joypad hot-plug check comes.
     while (kit.phase == KitPhase::Running && !kit.active) {
-        SDL_Delay(1);
-        PumpKitEvents();
-        if (kit.phase != KitPhase::Running || kit.active) break;
-        SDL_Delay(24);
+        SleepUntilEvent(kNoDeadline);
         PumpKitEvents();
     }
     return kit.phase == KitPhase::Running;

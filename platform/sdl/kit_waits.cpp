@@ -1,10 +1,10 @@
-// WaitMilliseconds and WaitForAnyInput: 1 ms sleeps with a pump between.
+// WaitMilliseconds and WaitForAnyInput: they sleep until something happens
+// (an event, the wait's deadline, the joypad hot-plug check) and pump.
 #include "platform/kit.h"
 #include "platform/sdl/kit_clock.h"
 #include "platform/sdl/kit_input.h"
+#include "platform/sdl/kit_sleep.h"
 #include "platform/sdl/run_tally.h"
-
-#include <SDL.h>
 
 namespace {
 
@@ -17,9 +17,10 @@ int WaitMilliseconds(int ms) {
     int64_t start = int64_t(ReadClockMicros());
     int64_t length = int64_t(ms) * 1000;
     if (length > kBusyTailMicros) {
+        uint64_t tail = uint64_t(start + length - kBusyTailMicros);
         bool open = PumpMessages() != -1;
-        while (open && int64_t(ReadClockMicros()) - start < length - kBusyTailMicros) {
-            SDL_Delay(1);
+        while (open && ReadClockMicros() < tail) {
+            SleepUntilEvent(tail);
             open = PumpMessages() != -1;
         }
     }
@@ -36,7 +37,7 @@ int WaitForAnyInput() {
     // Until nothing is held...
     if (PumpMessages() != -1) {
         while (AnythingHeld()) {
-            SDL_Delay(1);
+            SleepUntilEvent(kNoDeadline);
             if (PumpMessages() == -1) break;
         }
     }
@@ -48,7 +49,7 @@ int WaitForAnyInput() {
                 result = 1;
                 break;
             }
-            SDL_Delay(1);
+            SleepUntilEvent(kNoDeadline);
             if (PumpMessages() == -1) break;
         }
     }

@@ -5,3 +5,4 @@
 bool StartServerKeys(SDL_Window*) { return false; }
 void StopServerKeys() {}
 void HandleServerKeyEvent(const SDL_Event&) {}
+bool SleepOnServerConnection(int) { return false; }

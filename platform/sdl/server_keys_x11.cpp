@@ -13,6 +13,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
+#include <poll.h>
+
 #include <cstring>
 
 namespace {
@@ -23,6 +25,7 @@ constexpr char kZPlaceName[XkbKeyNameLength] = {'A', 'B', '0', '1'};
 constexpr unsigned kEvdevZKeycode = 52;
 
 bool taking = false;
+Display* ourDisplay = nullptr;
 Window ourWindow = 0;
 unsigned zKeycode = 0;
 
@@ -52,6 +55,7 @@ bool StartServerKeys(SDL_Window* window) {
         zKeycode = kEvdevZKeycode;
         KitLog("the X server names no key in Z's place; keycode %u is taken", zKeycode);
     }
+    ourDisplay = info.info.x11.display;
     ourWindow = info.info.x11.window;
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     taking = true;
@@ -65,7 +69,18 @@ void StopServerKeys() {
     SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     TakeZFromServer(false);
     taking = false;
+    ourDisplay = nullptr;
     ourWindow = 0;
+}
+
+bool SleepOnServerConnection(int timeoutMs) {
+    if (!taking) return false;
+    // Events that Xlib has read already are not on the connection any more.
+    if (XEventsQueued(ourDisplay, QueuedAlready) > 0) return true;
+    XFlush(ourDisplay);
+    pollfd connection{ConnectionNumber(ourDisplay), POLLIN, 0};
+    poll(&connection, 1, timeoutMs);
+    return true;
 }
 
 void HandleServerKeyEvent(const SDL_Event& event) {
