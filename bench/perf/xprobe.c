@@ -13,7 +13,8 @@
  *                                        press keys COUNT times on a fixed
  *                                        beat (microseconds), cycling through
  *                                        the keys (default z), reading nothing
- *                                        back; prints the presses sent
+ *                                        back; prints the presses sent. NAME
+ *                                        "-": no window, the focus stays
  *   xprobe close NAME                    ask the window to close
  *
  * BACK is the background colour as RRGGBB. A frame counts as drawn when the
@@ -240,9 +241,11 @@ static int Burst(Display* dpy, const char* name, int count, int64_t period, int6
  * they are sent. */
 static int Press(Display* dpy, const char* name, int count, int64_t period, int64_t hold, char** keys,
                  int key_count) {
-    Window win = FindWindowByName(dpy, name);
-    if (!win || count <= 0 || hold <= 0 || period <= hold) return 1;
-    FocusWindow(dpy, win);
+    /* "-" names no window: the keys go wherever the focus is. */
+    int no_window = strcmp(name, "-") == 0;
+    Window win = no_window ? 0 : FindWindowByName(dpy, name);
+    if ((!win && !no_window) || count <= 0 || hold <= 0 || period <= hold) return 1;
+    if (win) FocusWindow(dpy, win);
     enum { kMaxKeys = 8 };
     unsigned codes[kMaxKeys];
     int sent[kMaxKeys] = {0};
