@@ -3,7 +3,10 @@
 
 struct SDL_Window;
 
-// Forgets what changed and marks the whole screen for the next copy.
+// Marks the whole screen for the next copy, for a window whose pixels are
+// lost or unknown (new, exposed, shown again): the next copy takes every
+// pixel. Changes marked otherwise copy only the pixels that differ from
+// what the window was last given.
 void MarkWholeFrontScreenChanged();
 // Whether anything waits to be copied.
 bool FrontScreenHasChanges();
