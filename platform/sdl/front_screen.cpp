@@ -12,9 +12,8 @@
 namespace {
 
 uint32_t pixels[kScreenWidth * kScreenHeight];
-// What the window shows, as last copied; unknown while shownKnown is false
-// (a new window, or one whose pixels were lost to an exposure).
-uint32_t shown[kScreenWidth * kScreenHeight];
+// Whether the window's surface holds what the window shows: false for a new
+// window, or one whose pixels were lost to an exposure.
 bool shownKnown = false;
 
 // Changed rectangles, kept apart so that a change at one corner and one at
@@ -45,23 +44,31 @@ void FillClipped(int x1, int y1, int x2, int y2, uint32_t rgb) {
     MarkFrontScreenChanged(x1, y1, x2, y2);
 }
 
-bool RowDiffers(int y, int x, int width) {
-    return memcmp(pixels + y * kScreenWidth + x, shown + y * kScreenWidth + x, sizeof(uint32_t) * width) != 0;
+// The window's surface, in the front screen's own layout, as a second image
+// to compare with: it holds what the window was last given.
+struct Shown {
+    const uint8_t* pixels;
+    int pitch;
+    const uint32_t* Row(int y) const { return reinterpret_cast<const uint32_t*>(pixels + y * pitch); }
+};
+
+bool RowDiffers(const Shown& shown, int y, int x, int width) {
+    return memcmp(pixels + y * kScreenWidth + x, shown.Row(y) + x, sizeof(uint32_t) * width) != 0;
 }
 
 // Shrinks a changed rectangle to the pixels that differ from what the window
 // shows: a whole screen drawn anew, where only a few fields differ, costs the
 // X server a few small copies instead of the whole image. False when nothing
 // differs.
-bool ShrinkToDifferences(SDL_Rect& r) {
+bool ShrinkToDifferences(const Shown& shown, SDL_Rect& r) {
     int top = r.y, bottom = r.y + r.h;
-    while (top < bottom && !RowDiffers(top, r.x, r.w)) ++top;
+    while (top < bottom && !RowDiffers(shown, top, r.x, r.w)) ++top;
     if (top == bottom) return false;
-    while (!RowDiffers(bottom - 1, r.x, r.w)) --bottom;
+    while (!RowDiffers(shown, bottom - 1, r.x, r.w)) --bottom;
     int left = r.x + r.w, right = r.x;
     for (int y = top; y < bottom; ++y) {
         const uint32_t* now = pixels + y * kScreenWidth;
-        const uint32_t* before = shown + y * kScreenWidth;
+        const uint32_t* before = shown.Row(y);
         for (int x = r.x; x < left; ++x) {
             if (now[x] != before[x]) left = x;
         }
@@ -106,14 +113,21 @@ bool FrontScreenHasChanges() { return changedCount != 0; }
 int PresentFrontScreen(SDL_Window* window) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr || surface->w < kScreenWidth || surface->h < kScreenHeight) return -1;
-    int kept = 0;
-    for (int i = 0; i < changedCount; ++i) {
-        SDL_Rect r = changed[i];
-        if (!shownKnown || ShrinkToDifferences(r)) changed[kept++] = r;
-    }
-    changedCount = kept;
-    if (changedCount == 0) return 0;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return -1;
+    // On a desktop of another layout (16 bits) every changed pixel is copied.
+    if (shownKnown && surface->format->format == SDL_PIXELFORMAT_RGB888) {
+        const Shown shown{static_cast<const uint8_t*>(surface->pixels), surface->pitch};
+        int kept = 0;
+        for (int i = 0; i < changedCount; ++i) {
+            SDL_Rect r = changed[i];
+            if (ShrinkToDifferences(shown, r)) changed[kept++] = r;
+        }
+        changedCount = kept;
+    }
+    if (changedCount == 0) {
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return 0;
+    }
     int bytesPerPixel = surface->format->BytesPerPixel;
     for (int i = 0; i < changedCount; ++i) {
         const SDL_Rect& r = changed[i];
@@ -122,9 +136,6 @@ int PresentFrontScreen(SDL_Window* window) {
         // Converts when the window's pixels are not 0x00RRGGBB (a 16-bit desktop).
         SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, kScreenWidth * 4, surface->format->format,
                           to, surface->pitch);
-        for (int y = r.y; y < r.y + r.h; ++y) {
-            memcpy(shown + y * kScreenWidth + r.x, pixels + y * kScreenWidth + r.x, sizeof(uint32_t) * r.w);
-        }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     int result = SDL_UpdateWindowSurfaceRects(window, changed, changedCount);

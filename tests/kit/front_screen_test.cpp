@@ -95,21 +95,23 @@ TEST_F(FrontScreen, PumpBringsChangesToTheWindow) {
     EXPECT_EQ(pixelAt(140, 139), 0u) << "expected black beside the box";
 }
 
-// A redraw copies only what differs from what the window was given; a window
-// whose pixels were lost gets all of them again.
-TEST_F(FrontScreen, WindowThatLostItsPixelsGetsThemAll) {
-    FillBox(0, 0, 640, 480, 0, 1);
-    ASSERT_EQ(PumpMessages(), 0);
-    ScribbleOnWindow();
+// A redraw copies what differs from what the window was given: a box moved
+// on a screen drawn anew leaves its old place and shows at its new one; a
+// window that lost its pixels gets all of them again.
+TEST_F(FrontScreen, RedrawBringsEveryDifferenceToTheWindow) {
     FillBox(0, 0, 640, 480, 0, 1);
     FillBox(10, 10, 20, 20, int(kInk), 1);
     ASSERT_EQ(PumpMessages(), 0);
-    EXPECT_EQ(WindowPixelAt(10, 10), kInk) << "expected the changed box in the window";
-    EXPECT_EQ(WindowPixelAt(300, 300), 0xABCDEFu) << "expected unchanged pixels not copied again";
+    FillBox(0, 0, 640, 480, 0, 1);
+    FillBox(600, 400, 610, 410, int(kInk), 1);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(WindowPixelAt(15, 15), 0u) << "expected the box gone from its old place";
+    EXPECT_EQ(WindowPixelAt(605, 405), kInk) << "expected the box at its new place";
+    ScribbleOnWindow();
     MarkWholeFrontScreenChanged();
     ASSERT_EQ(PumpMessages(), 0);
     EXPECT_EQ(WindowPixelAt(300, 300), 0u) << "expected every pixel copied to a window that lost them";
-    EXPECT_EQ(WindowPixelAt(15, 15), kInk) << "expected the box copied again";
+    EXPECT_EQ(WindowPixelAt(605, 405), kInk) << "expected the box copied again";
 }
 
 TEST(ColourNumbers, ReadInTheDesktopsLayout) {
