@@ -179,7 +179,9 @@ echo
 table_header
 min_ratio_row "loop passes/s, mashing 250/s" "$(passes_per_s "${counted[0]}")" "$(kv passes_per_s "$limit_mash")" 0.8
 min_ratio_row "loop passes/s, idle" "$(passes_per_s "${counted[3]}")" "$(kv passes_per_s "$limit_idle")" 0.8
-context_row "kit loop vs bare SDL loop (context)" "$(awk '/kit loop/ {print $NF}' <<<"$loop_out")" \
+context_row "kit pass vs limit, rounds alternating" "$(awk '/kit loop/ {print $NF}' <<<"$loop_out")" \
+    "$(awk '/limit loop/ {print $NF}' <<<"$loop_out")"
+context_row "kit pass vs bare SDL loop" "$(awk '/kit loop/ {print $NF}' <<<"$loop_out")" \
     "$(awk '/bare loop/ {print $NF}' <<<"$loop_out")"
 lat_row "press to pixel, median (ms)" median_us "$lat_game" "$lat_ref" 750
 lat_row "press to pixel, p99 (ms)" p99_us "$lat_game" "$lat_ref" 3000
@@ -194,7 +196,7 @@ count_row "Z presses counted at 1000/s" "$(presses_of "${counted[2]}")" "${sent[
 count_row "pad presses counted at 250/s" "$(presses_of "$pad_line")" "$(kv sdl_downs "$burst_pad")"
 cpu_row "CPU, start screen wait (%)" "$cpu_start" "$cpu_block" 0.3
 cpu_row "CPU, result wait (%)" "$cpu_result" "$cpu_block" 0.3
-context_row "CPU, ref sleeping 1 ms (context)" "$cpu_result" "$cpu_sleep1"
+context_row "CPU, result wait vs ref sleeping 1 ms" "$cpu_result" "$cpu_sleep1"
 ratio_row "start-up to first frame (ms)" "$(median "${startup_game[@]}")" "$(median "${startup_ref[@]}")" 1000 1.2
 context_row "start-up vs pre-resolved font (ms)" "$(median "${startup_game[@]}")" "$(median "${startup_pre[@]}")" 1000
 ratio_row "peak memory VmHWM (MiB)" "$hwm_game" "$(median "${hwm_ref[@]}")" 1024 1.25
