@@ -76,6 +76,7 @@ void ResetInputState() {
     memset(keyDown, 0, sizeof keyDown);
     countingKeysDown = 0;
     ResetButton(zKey, false);
+    zFromServer = false;
     mouseButtonsDown = 0;
     pointerKnown = false;
 }
