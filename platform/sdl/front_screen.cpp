@@ -20,7 +20,6 @@ bool shownKnown = false;
 // the other do not copy everything between them.
 constexpr int kMaxChanged = 8;
 SDL_Rect changed[kMaxChanged];
-int changedCount = 0;
 
 bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
@@ -82,33 +81,33 @@ bool ShrinkToDifferences(const Shown& shown, SDL_Rect& r) {
 
 }  // namespace
 
+int frontScreenChangedRects = 0;
+
 uint32_t* FrontScreenPixels() { return pixels; }
 
 void MarkFrontScreenChanged(int x1, int y1, int x2, int y2) {
     SDL_Rect rect{x1, y1, x2 - x1, y2 - y1};
     // Merge with every rectangle it touches, so the list stays disjoint.
-    for (int i = 0; i < changedCount;) {
+    for (int i = 0; i < frontScreenChangedRects;) {
         if (Touch(rect, changed[i])) {
             rect = Union(rect, changed[i]);
-            changed[i] = changed[--changedCount];
+            changed[i] = changed[--frontScreenChangedRects];
             i = 0;
         } else {
             ++i;
         }
     }
-    if (changedCount == kMaxChanged) {
-        rect = Union(rect, changed[--changedCount]);
+    if (frontScreenChangedRects == kMaxChanged) {
+        rect = Union(rect, changed[--frontScreenChangedRects]);
     }
-    changed[changedCount++] = rect;
+    changed[frontScreenChangedRects++] = rect;
 }
 
 void MarkWholeFrontScreenChanged() {
     changed[0] = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
-    changedCount = 1;
+    frontScreenChangedRects = 1;
     shownKnown = false;
 }
-
-bool FrontScreenHasChanges() { return changedCount != 0; }
 
 int PresentFrontScreen(SDL_Window* window) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -118,18 +117,18 @@ int PresentFrontScreen(SDL_Window* window) {
     if (shownKnown && surface->format->format == SDL_PIXELFORMAT_RGB888) {
         const Shown shown{static_cast<const uint8_t*>(surface->pixels), surface->pitch};
         int kept = 0;
-        for (int i = 0; i < changedCount; ++i) {
+        for (int i = 0; i < frontScreenChangedRects; ++i) {
             SDL_Rect r = changed[i];
             if (ShrinkToDifferences(shown, r)) changed[kept++] = r;
         }
-        changedCount = kept;
+        frontScreenChangedRects = kept;
     }
-    if (changedCount == 0) {
+    if (frontScreenChangedRects == 0) {
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         return 0;
     }
     int bytesPerPixel = surface->format->BytesPerPixel;
-    for (int i = 0; i < changedCount; ++i) {
+    for (int i = 0; i < frontScreenChangedRects; ++i) {
         const SDL_Rect& r = changed[i];
         const uint32_t* from = pixels + r.y * kScreenWidth + r.x;
         auto* to = static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * bytesPerPixel;
@@ -138,8 +137,8 @@ int PresentFrontScreen(SDL_Window* window) {
                           to, surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    int result = SDL_UpdateWindowSurfaceRects(window, changed, changedCount);
-    changedCount = 0;
+    int result = SDL_UpdateWindowSurfaceRects(window, changed, frontScreenChangedRects);
+    frontScreenChangedRects = 0;
     shownKnown = result == 0;
     return result == 0 ? 0 : -1;
 }
