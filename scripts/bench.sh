@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and runs them all under one private Xvfb,
-# each figure side by side with its reference in the same run, and prints one
-# table: figure, ours, reference, ratio, target, met.
+# each figure beside its reference in the same run, and prints one table:
+# figure, ours, reference, ratio, target, met. Every count is read from the
+# program that counted (the game's run line in Log.txt) and every "sent"
+# from the harness that sent.
 #
 #   bash scripts/bench.sh            (BENCH_BUILD=dir picks the build folder)
 #
-# Takes about two minutes. Needs an otherwise quiet machine: other busy
-# processes show up in the latency tail and the loop rate.
+# Takes about four minutes. Other busy processes on the machine show up in
+# the latency tail and the loop rate: run it on a quiet machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD:-$root/build-bench}
@@ -14,8 +16,7 @@ perf=$root/bench/perf
 
 bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMASHMETER_BENCH=ON >/dev/null
-targets=(mashmeter xprobe ref_window ref_text pad_burst)
-[ -f "$root/bench/loop_rate.cpp" ] && targets+=(loop_rate)
+targets=(mashmeter xprobe ref_window ref_text pad_burst limit_loop key_route loop_rate)
 cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 
 # From here on a failed measurement shows as "error" in its row; it does not
@@ -36,7 +37,8 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 game=$build/app/mashmeter
 probe=$build/bench/perf/xprobe
 refs=$build/bench/perf
-font=$(fc-match -f '%{file}' 'IPAGothic:lang=ja')
+font_pattern='IPAGothic:lang=ja'
+font_file=$(fc-match -f '%{file}' "$font_pattern")
 back=204080   # a background no other window has
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
@@ -49,91 +51,173 @@ new_gamedir() {
   echo "$dir"
 }
 
-echo "running the benchmarks (about two minutes)..." >&2
+# Starts the game in a new directory -> GAME_DIR, GAME_PID; waits for its
+# first frame.
+start_bench_game() {
+  GAME_DIR=$(new_gamedir)
+  (cd "$GAME_DIR" && exec "$game") & GAME_PID=$!
+  "$probe" frame mashmeter.exe "$back" >/dev/null
+}
 
-# ---- 1. Loop rate: the kit's own benchmark (bench/loop_rate.cpp), run here
-# under the same X server rather than through its script's own.
-loop_out=""
-if [ -x "$build/bench/loop_rate" ]; then
-  dir=$(new_gamedir)
-  loop_out=$(cd "$dir" && "$build/bench/loop_rate" 2 2>&1 || true)
-fi
+# The game's Nth run line (waits up to 25 s for it).
+run_line() {
+  local tries
+  for ((tries = 0; tries < 500; tries++)); do
+    RUN_LINE=$(grep '^run: ' "$GAME_DIR/Log.txt" 2>/dev/null | sed -n "$1p")
+    [ -n "$RUN_LINE" ] && return 0
+    sleep 0.05
+  done
+  RUN_LINE=""
+}
+press_x() { "$probe" press mashmeter.exe 1 100000 50000 x >/dev/null; }
 
-# ---- 5. Start-up to the first frame and peak memory, alternating programs.
-startup_game=() startup_ref=() hwm_ref=()
+echo "running the benchmarks (about four minutes)..." >&2
+
+# ---- Start-up to the first frame and peak memory, the programs alternating.
+startup_game=() startup_ref=() startup_pre=() hwm_ref=()
 for _ in 1 2 3 4 5 6 7; do
   dir=$(new_gamedir)
-  line=$(cd "$dir" && "$probe" startup mashmeter.exe "$back" -- "$game" || true)
+  line=$(cd "$dir" && "$probe" startup mashmeter.exe "$back" -- "$game")
   startup_game+=("$(kv startup_us "$line")")
-  line=$("$probe" startup ref_text "$back" -- "$refs/ref_text" "$font" "$back" || true)
+  line=$("$probe" startup ref_text "$back" -- "$refs/ref_text" "$font_pattern" "$back")
   startup_ref+=("$(kv startup_us "$line")")
   hwm_ref+=("$(kv hwm_kb "$line")")
+  line=$("$probe" startup ref_text "$back" -- "$refs/ref_text" "file:$font_file" "$back")
+  startup_pre+=("$(kv startup_us "$line")")
 done
 
-# ---- 2 and 4. One game session: the start screen's wait, a run of timed
-# presses, the pause and the wait on the result.
-dir=$(new_gamedir)
-(cd "$dir" && exec "$game") & gpid=$!
-"$probe" frame mashmeter.exe "$back" >/dev/null || true
-cpu_start=$(cpu_share "$gpid" 5)
-run_began=$(date +%s%N)
-lat_game=$("$probe" latency mashmeter.exe 1000 start || true)
-sleep_until_ns $((run_began + 11500000000))   # ten seconds of run, one of pause
-cpu_result=$(cpu_share "$gpid" 5)
-hwm_game=$(peak_kb "$gpid")
-"$probe" close mashmeter.exe || true
-wait_exit "$gpid" 5; exit_session=$EXIT_CODE
+# ---- The waits' processor time and press to pixel, game and references.
+start_bench_game
+cpu_start=$(cpu_share "$GAME_PID" 5)
+lat_game=$("$probe" latency mashmeter.exe 1000 start)
+run_line 1
+sleep 1.5   # the pause after the run
+cpu_result=$(cpu_share "$GAME_PID" 5)
+wait_game=$("$probe" latency mashmeter.exe 1)
+hwm_game=$(peak_kb "$GAME_PID")
+"$probe" close mashmeter.exe
+wait_exit "$GAME_PID" 5; exit_session=$EXIT_CODE
 
-# The references: the least SDL program, drawing on each key-down, and the
-# same program waiting in SDL_WaitEvent.
 "$refs/ref_window" poll "$back" 2>"$WORKDIR/ref_poll.log" & rpid=$!
-"$probe" frame ref_window "$back" >/dev/null || true
-lat_ref=$("$probe" latency ref_window 1000 || true)
-"$probe" close ref_window || true
+"$probe" frame ref_window "$back" >/dev/null
+lat_ref=$("$probe" latency ref_window 1000)
+"$probe" close ref_window
 wait_exit "$rpid" 5
-"$refs/ref_window" wait "$back" 2>"$WORKDIR/ref_wait.log" & rpid=$!
-"$probe" frame ref_window "$back" >/dev/null || true
-cpu_ref=$(cpu_share "$rpid" 5)
-"$probe" close ref_window || true
+"$refs/ref_window" block "$back" 2>/dev/null & rpid=$!
+"$probe" frame ref_window "$back" >/dev/null
+cpu_block=$(cpu_share "$rpid" 5)
+wait_ref=$("$probe" latency ref_window 5)
+"$probe" close ref_window
+wait_exit "$rpid" 5
+"$refs/ref_window" sleep1 "$back" 2>/dev/null & rpid=$!
+"$probe" frame ref_window "$back" >/dev/null
+cpu_sleep1=$(cpu_share "$rpid" 5)
+"$probe" close ref_window
 wait_exit "$rpid" 5
 
-# ---- 3. 2,500 presses at 250 per second, 1 ms held: Z through the X server,
-# then the joypad's first button through a virtual joystick.
+# ---- Presses and loop rate, one game session of four runs, each started by
+# x (not counted): 2,400 presses at 250 a second (the loop rate while
+# mashing), 1,000 at 500 a second, 1,000 at 1,000 a second, and none (the
+# idle loop rate). Between runs a press of Z leaves the result: a press
+# during WaitForAnyInput, timed to the next start screen. The limit loop runs
+# beside them with the same harness sending the same presses.
+limit_mash=$("$refs/limit_loop" 10 & "$probe" press - 2400 4000 1000 >/dev/null; wait)
+start_bench_game
+bursts=("2400 4000 1000" "1000 2000 1000" "1000 1000 500" "")
+sent=() counted=() leave=()
+for i in 0 1 2 3; do
+  press_x
+  sleep 0.2
+  if [ -n "${bursts[$i]}" ]; then
+    # shellcheck disable=SC2086  # count, period and hold as three words
+    sent+=("$(kv sent_z "$("$probe" press mashmeter.exe ${bursts[$i]} z)")")
+  else
+    sent+=(0)
+  fi
+  run_line $((i + 1))
+  counted+=("$RUN_LINE")
+  if [ "$i" -lt 2 ]; then
+    sleep 1.5
+    leave+=("$(kv max_us "$("$probe" latency mashmeter.exe 1)")")
+    sleep 0.3
+  elif [ "$i" = 2 ]; then
+    sleep 1.5; press_x; sleep 0.3
+  fi
+done
+"$probe" close mashmeter.exe
+wait_exit "$GAME_PID" 5; exit_burst=$EXIT_CODE
+limit_idle=$("$refs/limit_loop" 10)
+
+# Joypad: 2,500 presses at 250 a second through a virtual joystick, counted by
+# one real run in the harness's own process.
 dir=$(new_gamedir)
-(cd "$dir" && exec "$game") & gpid=$!
-"$probe" frame mashmeter.exe "$back" >/dev/null || true
-burst_z=$("$probe" burst mashmeter.exe 2500 4000 1000 || true)
-sleep 1.5
-hiscore_z=$(read_hiscore "$dir/HiScore.dat")
-"$probe" close mashmeter.exe || true
-wait_exit "$gpid" 5; exit_burst=$EXIT_CODE
+burst_pad=$(cd "$dir" && "$refs/pad_burst" 2500 4000 1000 2>&1 | tail -n 1)
+pad_line=$(grep '^run: ' "$dir/Log.txt" | head -n 1)
+
+# ---- Context: the key's route from the X server (SDL's key events against
+# X's own, 2,000 presses at 1,000 a second), and a bare SDL pump loop.
+route() {
+  "$refs/key_route" "$1" > "$WORKDIR/route.$1" 2>&1 & local pid=$!
+  local tries
+  for ((tries = 0; tries < 100; tries++)); do
+    "$probe" press key_route 1 100000 50000 x >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  "$probe" press key_route 2000 1000 500 >/dev/null
+  "$probe" close key_route
+  wait_exit "$pid" 5
+  cat "$WORKDIR/route.$1"
+}
+route_sdl=$(route sdl)
+route_x=$(route syswm)
 dir=$(new_gamedir)
-burst_pad=$(cd "$dir" && "$refs/pad_burst" 2500 4000 1000 2>&1 | tail -n 1 || true)
-hiscore_pad=$(read_hiscore "$dir/HiScore.dat")
+loop_out=$(cd "$dir" && "$build/bench/loop_rate" 2 2>&1)
 
 # ---- The table.
+passes_per_s() { local p; p=$(sed -n 's/.*, \([0-9]*\) passes$/\1/p' <<<"$1"); [ -n "$p" ] && echo $((p / 10)); }
+presses_of() { sed -n 's/^run: \([0-9]*\) presses.*/\1/p' <<<"$1"; }
 echo
 echo "mashmeter benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(uname -r)," \
      "Xvfb 24-bit, SDL $(pkg-config --modversion sdl2 2>/dev/null || echo '?'); load before: $load_before"
 echo
 table_header
-loop_rows "$loop_out"
-lat_row "press to pixel, median (ms)" median_us "$lat_game" "$lat_ref" 1000
+min_ratio_row "loop passes/s, mashing 250/s" "$(passes_per_s "${counted[0]}")" "$(kv passes_per_s "$limit_mash")" 0.8
+min_ratio_row "loop passes/s, idle" "$(passes_per_s "${counted[3]}")" "$(kv passes_per_s "$limit_idle")" 0.8
+context_row "kit pass vs limit, rounds alternating" "$(awk '/kit loop/ {print $NF}' <<<"$loop_out")" \
+    "$(awk '/limit loop/ {print $NF}' <<<"$loop_out")"
+context_row "kit pass vs bare SDL loop" "$(awk '/kit loop/ {print $NF}' <<<"$loop_out")" \
+    "$(awk '/bare loop/ {print $NF}' <<<"$loop_out")"
+lat_row "press to pixel, median (ms)" median_us "$lat_game" "$lat_ref" 750
 lat_row "press to pixel, p99 (ms)" p99_us "$lat_game" "$lat_ref" 3000
-best_row "Z presses counted (X server)" 2500 "$hiscore_z" "$(kv changes "$burst_z")"
-count_row "pad presses counted (kit)" "$(kv counted "$burst_pad")" 2500 "$hiscore_pad"
-cpu_row "CPU, start screen wait (%)" "$cpu_start" "$cpu_ref"
-cpu_row "CPU, result wait (%)" "$cpu_result" "$cpu_ref"
-ratio_row "start-up to first frame (ms)" "$(median "${startup_game[@]}")" "$(median "${startup_ref[@]}")" 1000 1.5
-ratio_row "peak memory VmHWM (MiB)" "$hwm_game" "$(median "${hwm_ref[@]}")" 1024 1.5
+wait_row "press to pixel from a wait (ms)" "$(kv start_us "$lat_game") $(kv max_us "$wait_game") ${leave[*]}" \
+    "$(kv max_us "$wait_ref")" 1000
+count_row "Z presses counted at 250/s" "$(presses_of "${counted[0]}")" "${sent[0]}"
+count_row "Z presses counted at 500/s" "$(presses_of "${counted[1]}")" "${sent[1]}"
+count_row "Z presses counted at 1000/s" "$(presses_of "${counted[2]}")" "${sent[2]}"
+# A virtual joystick holds a state, not a queue: a press the harness made
+# while SDL did not look is never delivered. "Sent" is what the harness saw
+# SDL deliver (its own watch of SDL's button-down events).
+count_row "pad presses counted at 250/s" "$(presses_of "$pad_line")" "$(kv sdl_downs "$burst_pad")"
+cpu_row "CPU, start screen wait (%)" "$cpu_start" "$cpu_block" 0.3
+cpu_row "CPU, result wait (%)" "$cpu_result" "$cpu_block" 0.3
+context_row "CPU, result wait vs ref sleeping 1 ms" "$cpu_result" "$cpu_sleep1"
+ratio_row "start-up to first frame (ms)" "$(median "${startup_game[@]}")" "$(median "${startup_ref[@]}")" 1000 1.2
+context_row "start-up vs pre-resolved font (ms)" "$(median "${startup_game[@]}")" "$(median "${startup_pre[@]}")" 1000
+ratio_row "peak memory VmHWM (MiB)" "$hwm_game" "$(median "${hwm_ref[@]}")" 1024 1.25
+context_row "Z route: X events vs SDL (passes/s)" "$(kv passes_per_s "$route_x")" "$(kv passes_per_s "$route_sdl")"
+context_row "Z route: X events vs SDL (counted)" "$(kv presses "$route_x")" "$(kv presses "$route_sdl")"
 echo
 echo "details:"
 echo "  latency game:  $lat_game"
 echo "  latency ref:   $lat_ref ($(grep -o 'key_downs=[0-9]*' "$WORKDIR/ref_poll.log"))"
-echo "  Z burst:       $burst_z hiscore=$hiscore_z"
-echo "  pad burst:     $burst_pad hiscore=$hiscore_pad"
+echo "  from a wait (us): start screen $(kv start_us "$lat_game"), result screens $(kv max_us "$wait_game") ${leave[*]}; ref $wait_ref"
+for i in 0 1 2 3; do echo "  run $((i + 1)): ${counted[$i]:-none} (sent ${sent[$i]})"; done
+echo "  limit loop: mashing $limit_mash, idle $limit_idle"
+echo "  pad burst:     $burst_pad; $pad_line"
+echo "  key route: $route_sdl / $route_x (2000 sent)"
 echo "  start-up game (us): ${startup_game[*]}"
-echo "  start-up ref (us):  ${startup_ref[*]}"
+echo "  start-up ref, fontconfig (us): ${startup_ref[*]}"
+echo "  start-up ref, font file (us):  ${startup_pre[*]}"
 echo "  game exit codes: session=$exit_session burst=$exit_burst"
 echo "  load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -14,17 +14,16 @@ sleep_until_ns() {
   return 0
 }
 
-# Processor time (user + system, all threads) of a process over the next
-# SECONDS, in percent of one core.
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | awk '{print $12 + $13}'; }
+# Processor time of a process over the next SECONDS, in percent of one core:
+# the scheduler's nanosecond count of run time, summed over its threads.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {if (NR) printf "%.0f\n", n}'; }
 cpu_share() {
   local pid=$1 secs=$2 t0 t1 c0 c1
-  c0=$(cpu_ticks "$pid"); t0=$(date +%s%N)
+  c0=$(cpu_ns "$pid"); t0=$(date +%s%N)
   sleep "$secs"
-  c1=$(cpu_ticks "$pid"); t1=$(date +%s%N)
+  c1=$(cpu_ns "$pid"); t1=$(date +%s%N)
   [ -n "$c0" ] && [ -n "$c1" ] || { echo ""; return; }
-  awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v ns="$((t1 - t0))" \
-      'BEGIN {printf "%.2f", 100 * (c / hz) / (ns / 1e9)}'
+  awk -v c="$((c1 - c0))" -v ns="$((t1 - t0))" 'BEGIN {printf "%.3f", 100 * c / ns}'
 }
 
 # Peak resident memory of a process so far, in kB.
@@ -57,7 +56,7 @@ read_hiscore() {
 
 # ---- The table.
 
-row() { printf '%-34s %11s %11s %8s %-18s %s\n' "$@"; }
+row() { printf '%-38s %11s %11s %8s %-18s %s\n' "$@"; }
 table_header() {
   row figure ours reference ratio target met
   row "------" "----" "---------" "-----" "------" "---"
@@ -75,65 +74,76 @@ ratio_row() {
       "$(awk "BEGIN {printf \"%.2f\", $ours / $ref}")" "<= ${max} x ref" "$(met "$ours <= $max * $ref")"
 }
 
+# min_ratio_row NAME OURS REF MINRATIO: met when OURS >= MINRATIO x REF.
+min_ratio_row() {
+  local name=$1 ours=$2 ref=$3 min=$4
+  if [ -z "$ours" ] || [ -z "$ref" ] || [ "$ref" = 0 ]; then
+    row "$name" "${ours:-error}" "${ref:-error}" - ">= $min x ref" NO; return
+  fi
+  row "$name" "$ours" "$ref" "$(awk "BEGIN {printf \"%.2f\", $ours / $ref}")" ">= $min x ref" \
+      "$(met "$ours >= $min * $ref")"
+}
+
+# context_row NAME OURS REF [DIVISOR]: a figure shown for context, no target.
+context_row() {
+  local name=$1 ours=$2 ref=$3 div=${4:-1} ratio=-
+  [ -n "$ours" ] && [ -n "$ref" ] && awk "BEGIN {exit !($ref > 0)}" &&
+    ratio=$(awk "BEGIN {printf \"%.2f\", $ours / $ref}")
+  if [ "$div" != 1 ] && [ -n "$ours" ] && [ -n "$ref" ]; then
+    ours=$(awk "BEGIN {printf \"%.1f\", $ours / $div}"); ref=$(awk "BEGIN {printf \"%.1f\", $ref / $div}")
+  fi
+  row "$name" "${ours:-error}" "${ref:-error}" "$ratio" "(context)" -
+}
+
 # lat_row NAME KEY GAMELINE REFLINE LIMIT_US: a percentile of both latency
-# runs, met when ours is within the limit.
+# runs, met when ours is within the limit and every press showed.
 lat_row() {
-  local ours ref
-  ours=$(kv "$2" "$3"); ref=$(kv "$2" "$4")
+  local ours ref lost
+  ours=$(kv "$2" "$3"); ref=$(kv "$2" "$4"); lost=$(kv timeouts "$3")
   if [ -z "$ours" ] || [ -z "$ref" ] || [ "$ref" -le 0 ]; then
-    row "$1" "${ours:-error}" "${ref:-error}" - "<= $(($5 / 1000)) ms" NO; return
+    row "$1" "${ours:-error}" "${ref:-error}" - "<= $(awk "BEGIN {print $5 / 1000}") ms" NO; return
   fi
+  local ok
+  ok=$(met "$ours <= $5 && ${lost:-1} == 0")
+  [ "${lost:-1}" != 0 ] && ok="$ok (${lost:-?} never shown)"
   row "$1" "$(awk "BEGIN {printf \"%.2f\", $ours / 1000}")" "$(awk "BEGIN {printf \"%.2f\", $ref / 1000}")" \
-      "$(awk "BEGIN {printf \"%.2f\", $ours / $ref}")" "<= $(($5 / 1000)) ms" "$(met "$ours <= $5")"
+      "$(awk "BEGIN {printf \"%.2f\", $ours / $ref}")" "<= $(awk "BEGIN {print $5 / 1000}") ms" "$ok"
 }
 
-# count_row NAME COUNTED SENT HISCORE: met when every press was counted once
-# and the best score written is SENT / 10.
-count_row() {
-  local name=$1 counted=${2:-error} sent=$3 best=$4 ratio=-
-  [[ $counted =~ ^[0-9]+$ ]] && ratio=$(awk "BEGIN {printf \"%.4f\", $counted / $sent}")
-  local ok=NO
-  [ "$counted" = "$sent" ] && [ "$best" = "$((sent / 10))" ] && ok=yes
-  row "$name" "$counted" "$sent sent" "$ratio" "= $sent, best $((sent / 10))" "$ok (best $best)"
-}
-
-# best_row NAME SENT BEST CHANGES: for a path whose exact count cannot be
-# read back, the count as the range that the best score written allows
-# (best x 10 to best x 10 + 9), and the field changes the probe saw (a lower
-# bound: two counts drawn between two reads show as one change). Met when
-# the best score is SENT / 10 and no more changes were seen than presses sent.
-best_row() {
-  local name=$1 sent=$2 best=$3 changes=${4:-0} ours=error ratio=- ok=NO
-  if [[ $best =~ ^[0-9]+$ ]]; then
-    ours="$((best * 10))-$((best * 10 + 9))"
-    ratio=$(awk "BEGIN {printf \"%.4f\", $best * 10 / $sent}")
-    [ "$best" = "$((sent / 10))" ] && [ "$changes" -le "$sent" ] && ok=yes
+# wait_row NAME "US US ..." REF_US LIMIT_US: the worst of a few presses made
+# during a wait, each timed to its pixels; an empty or negative sample is a
+# press that never showed.
+wait_row() {
+  local name=$1 worst=-1 n=0 bad=0 v
+  for v in $2; do
+    n=$((n + 1))
+    if ! [[ $v =~ ^[0-9]+$ ]]; then bad=$((bad + 1)); continue; fi
+    [ "$v" -gt "$worst" ] && worst=$v
+  done
+  if [ "$n" = 0 ] || [ "$worst" -lt 0 ] || [ -z "$3" ]; then
+    row "$name" error "${3:-error}" - "<= $(($4 / 1000)) ms" NO; return
   fi
-  row "$name" "$ours" "$sent sent" "$ratio" "= $sent, best $((sent / 10))" "$ok (best $best)"
+  local ok
+  ok=$(met "$worst <= $4 && $bad == 0")
+  [ "$bad" != 0 ] && ok="$ok ($bad never shown)"
+  row "$name" "$(awk "BEGIN {printf \"%.2f\", $worst / 1000}")" "$(awk "BEGIN {printf \"%.2f\", $3 / 1000}")" \
+      "$(awk "BEGIN {printf \"%.2f\", $worst / ($3 > 0 ? $3 : 1)}")" "<= $(($4 / 1000)) ms, $n" "$ok"
 }
 
-# cpu_row NAME OURS REF: percent of one core, met at 3 % or less.
+# count_row NAME COUNTED SENT: met when every press sent was counted once.
+count_row() {
+  local name=$1 counted=${2:-error} sent=${3:-error} ratio=-
+  [[ $counted =~ ^[0-9]+$ ]] && [[ $sent =~ ^[1-9][0-9]*$ ]] &&
+    ratio=$(awk "BEGIN {printf \"%.4f\", $counted / $sent}")
+  local ok=NO
+  [[ $sent =~ ^[1-9][0-9]*$ ]] && [ "$counted" = "$sent" ] && ok=yes
+  row "$name" "$counted" "$sent sent" "$ratio" "= sent" "$ok"
+}
+
+# cpu_row NAME OURS REF LIMIT: percent of one core, met at LIMIT or less.
 cpu_row() {
   local ratio=-
-  if [ -z "$2" ]; then row "$1" error "${3:-error}" - "<= 3 %" NO; return; fi
-  [ -n "$3" ] && awk "BEGIN {exit !($3 > 0)}" && ratio=$(awk "BEGIN {printf \"%.1f\", $2 / $3}")
-  row "$1" "$2" "${3:-error}" "$ratio" "<= 3 %" "$(met "$2 <= 3")"
-}
-
-# loop_rows OUTPUT: the two loop-rate rows from bench/loop_rate's report,
-# whose lines name each loop and end in its passes per second.
-loop_rows() {
-  local kit limit bare
-  kit=$(awk '/kit loop/ {print $NF}' <<<"$1")
-  limit=$(awk '/limit loop/ {print $NF}' <<<"$1")
-  bare=$(awk '/bare loop/ {print $NF}' <<<"$1")
-  if [ -z "$kit" ] || [ -z "$limit" ] || [ -z "$bare" ]; then
-    row "loop passes/s vs bare pump loop" error - - ">= 10 x bare" "NO (no loop_rate output)"
-    row "loop passes/s vs clock+byte loop" error - - ">= 0.5 x limit" NO
-    return
-  fi
-  row "loop passes/s vs bare pump loop" "$kit" "$bare" "$(awk "BEGIN {printf \"%.1f\", $kit / $bare}")" \
-      ">= 10 x bare" "$(met "$kit >= 10 * $bare")"
-  row "loop passes/s vs clock+byte loop" "$kit" "$limit" "$(awk "BEGIN {printf \"%.2f\", $kit / $limit}")" \
-      ">= 0.5 x limit" "$(met "$kit >= 0.5 * $limit")"
+  if [ -z "$2" ]; then row "$1" error "${3:-error}" - "<= $4 %" NO; return; fi
+  [ -n "$3" ] && awk "BEGIN {exit !($3 > 0)}" && ratio=$(awk "BEGIN {printf \"%.2f\", $2 / $3}")
+  row "$1" "$2" "${3:-error}" "$ratio" "<= $4 %" "$(met "$2 <= $4")"
 }

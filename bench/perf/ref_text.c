@@ -2,7 +2,11 @@
  * a 640 x 480 window and draws one line of text with FreeType, then sleeps in
  * SDL_WaitEvent until the window is closed.
  *
- *   ref_text FONTFILE RRGGBB
+ *   ref_text FONT RRGGBB
+ *
+ * FONT is a fontconfig pattern (such as ":lang=ja"), resolved through
+ * fontconfig as the game resolves its face, or with "file:" in front a font
+ * file resolved beforehand.
  *
  * The line is drawn white, 16 pixels high, at (100, 120) on the RRGGBB
  * background: where the game draws its COUNT field, so the same probe sees
@@ -10,7 +14,10 @@
 #include <SDL.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <fontconfig/fontconfig.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 /* "Press joypad 0's button 0 or the Z key repeatedly", in Japanese. */
 static const Uint32 kLine[] = {0x30B8, 0x30E7, 0x30A4, 0x30D1, 0x30C3, 0x30C9, '0',    0x306E, 0x30DC, 0x30BF,
@@ -54,16 +61,44 @@ static void Paint(SDL_Window* window, FT_Face face, Uint32 back) {
     SDL_UpdateWindowSurface(window);
 }
 
+/* The font file and face index that fontconfig picks for the pattern. */
+static int MatchFont(const char* name, char* file, size_t size, int* index) {
+    FcPattern* pattern = FcNameParse((const FcChar8*)name);
+    if (!pattern) return -1;
+    FcConfigSubstitute(NULL, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(NULL, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* path = NULL;
+    int ok = match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
+    if (ok) {
+        snprintf(file, size, "%s", (const char*)path);
+        *index = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, index);
+    }
+    if (match) FcPatternDestroy(match);
+    return ok ? 0 : -1;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
-        SDL_Log("usage: ref_text FONTFILE RRGGBB");
+        SDL_Log("usage: ref_text FONT RRGGBB");
         return 2;
     }
     Uint32 back = (Uint32)strtoul(argv[2], NULL, 16);
+    char file[4096];
+    int index = 0;
+    if (strncmp(argv[1], "file:", 5) == 0) {
+        snprintf(file, sizeof file, "%s", argv[1] + 5);
+    } else if (MatchFont(argv[1], file, sizeof file, &index) != 0) {
+        SDL_Log("fontconfig finds no font for %s", argv[1]);
+        return 1;
+    }
     FT_Library ft;
     FT_Face face;
-    if (FT_Init_FreeType(&ft) || FT_New_Face(ft, argv[1], 0, &face) || FT_Set_Pixel_Sizes(face, 0, 16)) {
-        SDL_Log("cannot load %s", argv[1]);
+    if (FT_Init_FreeType(&ft) || FT_New_Face(ft, file, index, &face) || FT_Set_Pixel_Sizes(face, 0, 16)) {
+        SDL_Log("cannot load %s", file);
         return 1;
     }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -3,8 +3,11 @@
  * where the game shows its COUNT field in a colour of its own (from the count
  * of key-downs, so no two presses look alike) and presents just that box.
  *
- *   ref_window poll RRGGBB   drains events in a busy loop (fastest answer)
- *   ref_window wait RRGGBB   sleeps in SDL_WaitEvent between events
+ *   ref_window poll RRGGBB    drains events in a busy loop (fastest answer)
+ *   ref_window block RRGGBB   sleeps in SDL_WaitEventTimeout until an event
+ *                             comes, waking every 50 ms (as the game's waits
+ *                             do, to find joypads plugged in)
+ *   ref_window sleep1 RRGGBB  sleeps 1 ms, then pumps and drains
  *
  * RRGGBB is the background colour. Exits 0 when the window is closed. */
 #include <SDL.h>
@@ -44,11 +47,13 @@ static int Handle(SDL_Window* window, const SDL_Event* e, Uint32 back) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (strcmp(argv[1], "poll") != 0 && strcmp(argv[1], "wait") != 0)) {
-        SDL_Log("usage: ref_window poll|wait RRGGBB");
+    int polling = argc == 3 && strcmp(argv[1], "poll") == 0;
+    int blocking = argc == 3 && strcmp(argv[1], "block") == 0;
+    int sleeping = argc == 3 && strcmp(argv[1], "sleep1") == 0;
+    if (!polling && !blocking && !sleeping) {
+        SDL_Log("usage: ref_window poll|block|sleep1 RRGGBB");
         return 2;
     }
-    int polling = strcmp(argv[1], "poll") == 0;
     Uint32 back = (Uint32)strtoul(argv[2], NULL, 16);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -66,13 +71,12 @@ int main(int argc, char** argv) {
     Paint(window, back, BoxColour(), 1);
     SDL_Event e;
     while (running) {
-        if (polling) {
-            while (running && SDL_PollEvent(&e)) running = Handle(window, &e, back);
-        } else if (SDL_WaitEvent(&e)) {
-            running = Handle(window, &e, back);
-        } else {
-            running = 0;
+        if (blocking) {
+            if (SDL_WaitEventTimeout(&e, 50)) running = Handle(window, &e, back);
+        } else if (sleeping) {
+            SDL_Delay(1);
         }
+        while (running && SDL_PollEvent(&e)) running = Handle(window, &e, back);
     }
     SDL_Log("key_downs=%d key_repeats=%d", key_downs, key_repeats);
     SDL_DestroyWindow(window);

@@ -9,6 +9,12 @@
  *   xprobe burst NAME COUNT PERIOD HOLD  press Z COUNT times on a fixed beat
  *                                        (microseconds), read the field once
  *                                        a beat and count its changes
+ *   xprobe press NAME COUNT PERIOD HOLD [KEY...]
+ *                                        press keys COUNT times on a fixed
+ *                                        beat (microseconds), cycling through
+ *                                        the keys (default z), reading nothing
+ *                                        back; prints the presses sent. NAME
+ *                                        "-": no window, the focus stays
  *   xprobe close NAME                    ask the window to close
  *
  * BACK is the background colour as RRGGBB. A frame counts as drawn when the
@@ -229,10 +235,56 @@ static int Burst(Display* dpy, const char* name, int count, int64_t period, int6
     return 0;
 }
 
+/* Presses on a fixed beat scheduled on absolute times, with no gap kept
+ * between a release and the next press: the program being measured must
+ * tell them apart however close they come. Each key's presses are counted as
+ * they are sent. */
+static int Press(Display* dpy, const char* name, int count, int64_t period, int64_t hold, char** keys,
+                 int key_count) {
+    /* "-" names no window: the keys go wherever the focus is. */
+    int no_window = strcmp(name, "-") == 0;
+    Window win = no_window ? 0 : FindWindowByName(dpy, name);
+    if ((!win && !no_window) || count <= 0 || hold <= 0 || period <= hold) return 1;
+    if (win) FocusWindow(dpy, win);
+    enum { kMaxKeys = 8 };
+    unsigned codes[kMaxKeys];
+    int sent[kMaxKeys] = {0};
+    if (key_count > kMaxKeys) return 1;
+    for (int k = 0; k < key_count; ++k) {
+        KeySym sym = XStringToKeysym(keys[k]);
+        codes[k] = sym == NoSymbol ? 0 : KeycodeOf(dpy, sym);
+        if (!codes[k]) {
+            fprintf(stderr, "xprobe: no key %s\n", keys[k]);
+            return 1;
+        }
+    }
+    int late_presses = 0;
+    int64_t worst_late = 0;
+    const int64_t t0 = NowMicros() + 1000;
+    for (int i = 0; i < count; ++i) {
+        int k = i % key_count;
+        int64_t late = Await(t0 + period * i);
+        late_presses += late > period / 2;
+        worst_late = late > worst_late ? late : worst_late;
+        SendKey(dpy, codes[k], 1);
+        Await(t0 + period * i + hold);
+        SendKey(dpy, codes[k], 0);
+        ++sent[k];
+    }
+    int total = 0;
+    for (int k = 0; k < key_count; ++k) total += sent[k];
+    printf("sent=%d", total);
+    for (int k = 0; k < key_count; ++k) printf(" sent_%s=%d", keys[k], sent[k]);
+    printf(" seconds=%.3f late_presses=%d worst_late_us=%lld\n", (NowMicros() - t0) / 1e6, late_presses,
+           (long long)worst_late);
+    return 0;
+}
+
 static int Usage(void) {
     fputs(
         "usage: xprobe frame NAME RRGGBB | startup NAME RRGGBB -- CMD... |\n"
-        "       latency NAME COUNT [start] | burst NAME COUNT PERIOD_US HOLD_US | close NAME\n",
+        "       latency NAME COUNT [start] | burst NAME COUNT PERIOD_US HOLD_US |\n"
+        "       press NAME COUNT PERIOD_US HOLD_US [KEY...] | close NAME\n",
         stderr);
     return 2;
 }
@@ -257,6 +309,10 @@ int main(int argc, char** argv) {
         rc = Latency(dpy, name, atoi(argv[3]), argc == 5 && strcmp(argv[4], "start") == 0);
     } else if (strcmp(mode, "burst") == 0 && argc == 6) {
         rc = Burst(dpy, name, atoi(argv[3]), atoll(argv[4]), atoll(argv[5]));
+    } else if (strcmp(mode, "press") == 0 && argc >= 6) {
+        static char* default_key[] = {"z"};
+        char** keys = argc > 6 ? argv + 6 : default_key;
+        rc = Press(dpy, name, atoi(argv[3]), atoll(argv[4]), atoll(argv[5]), keys, argc > 6 ? argc - 6 : 1);
     } else if (strcmp(mode, "close") == 0 && argc == 3) {
         Window win = FindWindowByName(dpy, name);
         if (win) RequestClose(dpy, win);

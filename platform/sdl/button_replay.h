@@ -12,7 +12,10 @@
 struct ButtonReplay {
     bool down = false;  // the state after every change so far
     // Changes not yet read, oldest first; they alternate, ending with down.
-    static constexpr int kCapacity = 64;
+    // Room for half a second of presses at 1,000 a second: a process that
+    // the system leaves without a processor for tens of milliseconds still
+    // loses none.
+    static constexpr int kCapacity = 1024;
     bool pending[kCapacity] = {};
     int pendingCount = 0;
     int pendingHead = 0;

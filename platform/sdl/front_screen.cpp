@@ -7,16 +7,19 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 uint32_t pixels[kScreenWidth * kScreenHeight];
+// Whether the window's surface holds what the window shows: false for a new
+// window, or one whose pixels were lost to an exposure.
+bool shownKnown = false;
 
 // Changed rectangles, kept apart so that a change at one corner and one at
 // the other do not copy everything between them.
 constexpr int kMaxChanged = 8;
 SDL_Rect changed[kMaxChanged];
-int changedCount = 0;
 
 bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
@@ -40,41 +43,92 @@ void FillClipped(int x1, int y1, int x2, int y2, uint32_t rgb) {
     MarkFrontScreenChanged(x1, y1, x2, y2);
 }
 
+// The window's surface, in the front screen's own layout, as a second image
+// to compare with: it holds what the window was last given.
+struct Shown {
+    const uint8_t* pixels;
+    int pitch;
+    const uint32_t* Row(int y) const { return reinterpret_cast<const uint32_t*>(pixels + y * pitch); }
+};
+
+bool RowDiffers(const Shown& shown, int y, int x, int width) {
+    return memcmp(pixels + y * kScreenWidth + x, shown.Row(y) + x, sizeof(uint32_t) * width) != 0;
+}
+
+// Shrinks a changed rectangle to the pixels that differ from what the window
+// shows: a whole screen drawn anew, where only a few fields differ, costs the
+// X server a few small copies instead of the whole image. False when nothing
+// differs.
+bool ShrinkToDifferences(const Shown& shown, SDL_Rect& r) {
+    int top = r.y, bottom = r.y + r.h;
+    while (top < bottom && !RowDiffers(shown, top, r.x, r.w)) ++top;
+    if (top == bottom) return false;
+    while (!RowDiffers(shown, bottom - 1, r.x, r.w)) --bottom;
+    int left = r.x + r.w, right = r.x;
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* now = pixels + y * kScreenWidth;
+        const uint32_t* before = shown.Row(y);
+        for (int x = r.x; x < left; ++x) {
+            if (now[x] != before[x]) left = x;
+        }
+        for (int x = r.x + r.w - 1; x >= right; --x) {
+            if (now[x] != before[x]) right = x + 1;
+        }
+    }
+    r = SDL_Rect{left, top, right - left, bottom - top};
+    return true;
+}
+
 }  // namespace
+
+int frontScreenChangedRects = 0;
 
 uint32_t* FrontScreenPixels() { return pixels; }
 
 void MarkFrontScreenChanged(int x1, int y1, int x2, int y2) {
     SDL_Rect rect{x1, y1, x2 - x1, y2 - y1};
     // Merge with every rectangle it touches, so the list stays disjoint.
-    for (int i = 0; i < changedCount;) {
+    for (int i = 0; i < frontScreenChangedRects;) {
         if (Touch(rect, changed[i])) {
             rect = Union(rect, changed[i]);
-            changed[i] = changed[--changedCount];
+            changed[i] = changed[--frontScreenChangedRects];
             i = 0;
         } else {
             ++i;
         }
     }
-    if (changedCount == kMaxChanged) {
-        rect = Union(rect, changed[--changedCount]);
+    if (frontScreenChangedRects == kMaxChanged) {
+        rect = Union(rect, changed[--frontScreenChangedRects]);
     }
-    changed[changedCount++] = rect;
+    changed[frontScreenChangedRects++] = rect;
 }
 
 void MarkWholeFrontScreenChanged() {
     changed[0] = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
-    changedCount = 1;
+    frontScreenChangedRects = 1;
+    shownKnown = false;
 }
-
-bool FrontScreenHasChanges() { return changedCount != 0; }
 
 int PresentFrontScreen(SDL_Window* window) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr || surface->w < kScreenWidth || surface->h < kScreenHeight) return -1;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return -1;
+    // On a desktop of another layout (16 bits) every changed pixel is copied.
+    if (shownKnown && surface->format->format == SDL_PIXELFORMAT_RGB888) {
+        const Shown shown{static_cast<const uint8_t*>(surface->pixels), surface->pitch};
+        int kept = 0;
+        for (int i = 0; i < frontScreenChangedRects; ++i) {
+            SDL_Rect r = changed[i];
+            if (ShrinkToDifferences(shown, r)) changed[kept++] = r;
+        }
+        frontScreenChangedRects = kept;
+    }
+    if (frontScreenChangedRects == 0) {
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return 0;
+    }
     int bytesPerPixel = surface->format->BytesPerPixel;
-    for (int i = 0; i < changedCount; ++i) {
+    for (int i = 0; i < frontScreenChangedRects; ++i) {
         const SDL_Rect& r = changed[i];
         const uint32_t* from = pixels + r.y * kScreenWidth + r.x;
         auto* to = static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * bytesPerPixel;
@@ -83,8 +137,9 @@ int PresentFrontScreen(SDL_Window* window) {
                           to, surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    int result = SDL_UpdateWindowSurfaceRects(window, changed, changedCount);
-    changedCount = 0;
+    int result = SDL_UpdateWindowSurfaceRects(window, changed, frontScreenChangedRects);
+    frontScreenChangedRects = 0;
+    shownKnown = result == 0;
     return result == 0 ? 0 : -1;
 }
 

@@ -3,10 +3,15 @@
 
 struct SDL_Window;
 
-// Forgets what changed and marks the whole screen for the next copy.
+// Marks the whole screen for the next copy, for a window whose pixels are
+// lost or unknown (new, exposed, shown again): the next copy takes every
+// pixel. Changes marked otherwise copy only the pixels that differ from
+// what the window was last given.
 void MarkWholeFrontScreenChanged();
+// Changed rectangles waiting to be copied; read on every pump.
+extern int frontScreenChangedRects;
 // Whether anything waits to be copied.
-bool FrontScreenHasChanges();
+inline bool FrontScreenHasChanges() { return frontScreenChangedRects != 0; }
 // Copies the changed parts to the window's surface and shows them.
 // -1 when the window has no usable surface (the changes are kept).
 int PresentFrontScreen(SDL_Window* window);

@@ -1,7 +1,6 @@
 // Joypads: opening them as they arrive, closing them as they leave, and
 // reading them.
 #include "platform/sdl/joypads.h"
-#include "platform/sdl/button_replay.h"
 #include "platform/sdl/kit_log.h"
 
 #include <SDL.h>
@@ -22,7 +21,6 @@ constexpr int kAxisDeadZone = 32767 * 35 / 100;
 
 Joypad joypads[kMaxJoypads];
 int joypadCount = 0;
-ButtonReplay firstButton;
 
 int FindJoypad(SDL_JoystickID id) {
     for (int i = 0; i < joypadCount; ++i) {
@@ -64,7 +62,7 @@ void OpenJoypad(int deviceIndex) {
            name != nullptr ? name : "unnamed", pad.controller != nullptr ? "game controller" : "joystick",
            SDL_JoystickNumButtons(pad.joystick), SDL_JoystickNumAxes(pad.joystick),
            SDL_JoystickNumHats(pad.joystick));
-    if (joypadCount == 1) ResetButton(firstButton, FirstButtonNow());
+    if (joypadCount == 1) ResetButton(firstJoypadButton, FirstButtonNow());
 }
 
 void CloseJoypad(const Joypad& pad) {
@@ -83,13 +81,13 @@ void RemoveJoypad(SDL_JoystickID id) {
     --joypadCount;
     KitLog("joypad %d left; %d remain", at + 1, joypadCount);
     if (at == 0) {
-        ResetButton(firstButton, FirstButtonNow());
+        ResetButton(firstJoypadButton, FirstButtonNow());
     }
 }
 
 void SetFirstButton(SDL_JoystickID id, bool down) {
     if (joypadCount == 0 || joypads[0].id != id) return;
-    NoteButtonChange(firstButton, down);
+    NoteButtonChange(firstJoypadButton, down);
 }
 
 bool JoypadInputHeld(SDL_Joystick* joystick) {
@@ -109,6 +107,8 @@ bool JoypadInputHeld(SDL_Joystick* joystick) {
 
 }  // namespace
 
+ButtonReplay firstJoypadButton;
+
 void OpenJoypadsPresent() {
     int count = SDL_NumJoysticks();
     KitLog("joypads present: %d", count < 0 ? 0 : count);
@@ -118,7 +118,7 @@ void OpenJoypadsPresent() {
 void CloseAllJoypads() {
     for (int i = 0; i < joypadCount; ++i) CloseJoypad(joypads[i]);
     joypadCount = 0;
-    ResetButton(firstButton, false);
+    ResetButton(firstJoypadButton, false);
 }
 
 void HandleJoypadEvent(const SDL_Event& event) {
@@ -153,9 +153,9 @@ void HandleJoypadEvent(const SDL_Event& event) {
     }
 }
 
-bool ReadFirstJoypadButton() { return ReadButton(firstButton); }
+void ForgetFirstJoypadChanges() { ForgetButtonChanges(firstJoypadButton); }
 
-void ForgetFirstJoypadChanges() { ForgetButtonChanges(firstButton); }
+bool AnyJoypadOpen() { return joypadCount > 0; }
 
 bool AnyJoypadInputHeld() {
     for (int i = 0; i < joypadCount; ++i) {

@@ -2,6 +2,8 @@
 // them is joypad 1.
 #pragma once
 
+#include "platform/sdl/button_replay.h"
+
 union SDL_Event;
 
 // Opens every joypad present and logs what was found.
@@ -12,8 +14,11 @@ void CloseAllJoypads();
 void HandleJoypadEvent(const SDL_Event& event);
 // Joypad 1's first button (A on a game controller, raw button 0 on any other
 // joystick) for one GetPadState read, its changes replayed in order.
-bool ReadFirstJoypadButton();
+extern ButtonReplay firstJoypadButton;
+inline bool ReadFirstJoypadButton() { return ReadButton(firstJoypadButton); }
 void ForgetFirstJoypadChanges();
+// Whether a joypad is open: its state is polled, once per millisecond.
+bool AnyJoypadOpen();
 // Whether any button, hat or axis (beyond a dead zone) of any open joypad
 // is held.
 bool AnyJoypadInputHeld();

@@ -4,6 +4,7 @@
 #include "platform/sdl/kit_input.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/kit_session.h"
+#include "platform/sdl/server_keys.h"
 
 #include <SDL.h>
 
@@ -71,6 +72,9 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             HandleInputEvent(event);
+            break;
+        case SDL_SYSWMEVENT:
+            HandleServerKeyEvent(event);
             break;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:

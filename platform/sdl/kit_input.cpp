@@ -8,6 +8,7 @@
 #include "platform/sdl/kit_hold.h"
 #include "platform/sdl/kit_input.h"
 #include "platform/sdl/kit_session.h"
+#include "platform/sdl/run_tally.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -20,6 +21,7 @@ constexpr int kJoypadNumberMask = 0xFFF;
 bool keyDown[SDL_NUM_SCANCODES];
 int countingKeysDown = 0;
 ButtonReplay zKey;
+bool zFromServer = false;
 
 uint32_t mouseButtonsDown = 0;
 bool pointerKnown = false;
@@ -53,7 +55,7 @@ void HandleKey(const SDL_KeyboardEvent& key) {
     if (keyDown[code] == down) return;
     keyDown[code] = down;
     if (CountsAsHeld(code)) countingKeysDown += down ? 1 : -1;
-    if (code == SDL_SCANCODE_Z) NoteButtonChange(zKey, down);
+    if (code == SDL_SCANCODE_Z && !zFromServer) NoteButtonChange(zKey, down);
 }
 
 void MovePointer(int x, int y) {
@@ -74,6 +76,7 @@ void ResetInputState() {
     memset(keyDown, 0, sizeof keyDown);
     countingKeysDown = 0;
     ResetButton(zKey, false);
+    zFromServer = false;
     mouseButtonsDown = 0;
     pointerKnown = false;
 }
@@ -103,6 +106,12 @@ void HandleInputEvent(const SDL_Event& event) {
     }
 }
 
+void TakeZFromServer(bool fromServer) { zFromServer = fromServer; }
+
+void NoteServerZ(bool down) {
+    if (zFromServer) NoteButtonChange(zKey, down);
+}
+
 void ForgetPointerPosition() { pointerKnown = false; }
 
 void ForgetPadChanges() {
@@ -118,10 +127,12 @@ bool AnythingHeld() {
 }
 
 int GetPadState(int padType) {
-    if (!KitActiveNow() && !HoldWhileInactive()) return 0;
-    if (kit.phase == KitPhase::Running) PumpKitEventsOnce(FreshMillis(kit.padSerial));
     int bits = 0;
-    if ((padType & kKeyboardFlag) != 0 && ReadButton(zKey)) bits |= kPadButton1;
-    if ((padType & kJoypadNumberMask) == 1 && ReadFirstJoypadButton()) bits |= kPadButton1;
+    if (KitActiveNow() || HoldWhileInactive()) {
+        if (kit.phase == KitPhase::Running) PumpKitEventsOnce(FreshMillis(kit.padSerial));
+        if ((padType & kKeyboardFlag) != 0 && ReadButton(zKey)) bits |= kPadButton1;
+        if ((padType & kJoypadNumberMask) == 1 && ReadFirstJoypadButton()) bits |= kPadButton1;
+    }
+    TallyPadRead(bits);
     return bits;
 }

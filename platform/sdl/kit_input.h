@@ -14,6 +14,11 @@ void ForgetPointerPosition();
 // Caps Lock, Kana and Kanji, any joypad input, or a mouse button inside the
 // client area. Holds first while the window is inactive.
 bool AnythingHeld();
+// Whether Z's changes come from the window system's own key events
+// (NoteServerZ) rather than from SDL's key events.
+void TakeZFromServer(bool fromServer);
+// A change of Z from the window system's own events.
+void NoteServerZ(bool down);
 // Drops the counted buttons' changes not yet read by GetPadState: presses
 // made while the program was waiting are not counted afterwards.
 void ForgetPadChanges();

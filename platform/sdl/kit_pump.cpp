@@ -4,8 +4,7 @@
 #include "platform/sdl/kit_clock.h"
 #include "platform/sdl/kit_hold.h"
 #include "platform/sdl/kit_session.h"
-
-#include <SDL.h>
+#include "platform/sdl/kit_sleep.h"
 
 bool HoldWhileInactive() {
     // Before InitKit and after EndKit there is no window to wait for.
@@ -14,11 +13,10 @@ bool HoldWhileInactive() {
     // player sees the last picture while the kit holds.
     if (kit.phase == KitPhase::Running && !kit.active && FrontScreenHasChanges())
         PresentFrontScreen(kit.window);
+    // Asleep until the window system reports something (focus, a restore,
+    // an exposure, the close) or the joypad hot-plug check comes.
     while (kit.phase == KitPhase::Running && !kit.active) {
-        SDL_Delay(1);
-        PumpKitEvents();
-        if (kit.phase != KitPhase::Running || kit.active) break;
-        SDL_Delay(24);
+        SleepUntilEvent(kNoDeadline);
         PumpKitEvents();
     }
     return kit.phase == KitPhase::Running;

@@ -11,6 +11,9 @@ enum class KitPhase {
     Closed,   // the window has been closed; every pump says leave
 };
 
+// A millisecond no pump ever took place in.
+constexpr uint64_t kNeverPumped = UINT64_MAX;
+
 struct KitSession {
     KitPhase phase = KitPhase::Off;
     SDL_Window* window = nullptr;
@@ -22,7 +25,7 @@ struct KitSession {
     bool active = false;  // focused (or headless) and not minimised
     // The millisecond in which SDL was last pumped, and the clock serials
     // that PumpMessages and GetPadState saw last.
-    uint64_t pumpedMillis = 0;
+    uint64_t pumpedMillis = kNeverPumped;
     uint32_t pumpSerial = 0;
     uint32_t padSerial = 0;
 };

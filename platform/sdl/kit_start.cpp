@@ -12,6 +12,8 @@
 #include "platform/sdl/kit_session.h"
 #include "platform/sdl/session_bus.h"
 #include "platform/sdl/kit_window.h"
+#include "platform/sdl/run_tally.h"
+#include "platform/sdl/server_keys.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -66,6 +68,7 @@ int ReadDesktopLayout() {
 }
 
 int FailStart() {
+    StopServerKeys();
     CloseAllJoypads();
     if (kit.window != nullptr) SDL_DestroyWindow(kit.window);
     kit = KitSession{};
@@ -144,6 +147,7 @@ int InitKit() {
     SDL_ShowCursor(SDL_ENABLE);
     SDL_DisableScreenSaver();
     ResetInputState();
+    StartServerKeys(kit.window);
     OpenJoypadsPresent();
 
     Uint32 flags = SDL_GetWindowFlags(kit.window);
@@ -158,6 +162,8 @@ int InitKit() {
 
 int EndKit() {
     if (kit.phase == KitPhase::Off) return 0;
+    EndRunTally();
+    StopServerKeys();
     EndDefaultFont();
     CloseAllJoypads();
     if (kit.window != nullptr) SDL_DestroyWindow(kit.window);

@@ -1,9 +1,10 @@
-// WaitMilliseconds and WaitForAnyInput: 1 ms sleeps with a pump between.
+// WaitMilliseconds and WaitForAnyInput: they sleep until something happens
+// (an event, the wait's deadline, the joypad hot-plug check) and pump.
 #include "platform/kit.h"
 #include "platform/sdl/kit_clock.h"
 #include "platform/sdl/kit_input.h"
-
-#include <SDL.h>
+#include "platform/sdl/kit_sleep.h"
+#include "platform/sdl/run_tally.h"
 
 namespace {
 
@@ -12,12 +13,14 @@ constexpr int64_t kBusyTailMicros = 4000;
 }  // namespace
 
 int WaitMilliseconds(int ms) {
+    EndRunTally();
     int64_t start = int64_t(ReadClockMicros());
     int64_t length = int64_t(ms) * 1000;
     if (length > kBusyTailMicros) {
+        uint64_t tail = uint64_t(start + length - kBusyTailMicros);
         bool open = PumpMessages() != -1;
-        while (open && int64_t(ReadClockMicros()) - start < length - kBusyTailMicros) {
-            SDL_Delay(1);
+        while (open && ReadClockMicros() < tail) {
+            SleepUntilEvent(tail);
             open = PumpMessages() != -1;
         }
     }
@@ -30,10 +33,11 @@ int WaitMilliseconds(int ms) {
 }
 
 int WaitForAnyInput() {
+    EndRunTally();
     // Until nothing is held...
     if (PumpMessages() != -1) {
         while (AnythingHeld()) {
-            SDL_Delay(1);
+            SleepUntilEvent(kNoDeadline);
             if (PumpMessages() == -1) break;
         }
     }
@@ -45,10 +49,11 @@ int WaitForAnyInput() {
                 result = 1;
                 break;
             }
-            SDL_Delay(1);
+            SleepUntilEvent(kNoDeadline);
             if (PumpMessages() == -1) break;
         }
     }
     ForgetPadChanges();
+    if (result != 0) BeginRunTally();
     return result;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/sdl/front_screen.h"
+#include "platform/sdl/front_screen_present.h"
 #include "platform/sdl/kit_session.h"
 #include "tests/kit/kit_fixture.h"
 
@@ -67,23 +68,50 @@ TEST_F(FrontScreen, FillBoxClipsAndTakesCornersInEitherOrder) {
     }
 }
 
+uint32_t WindowPixelAt(int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(kit.window);
+    Uint8 r, g, b;
+    auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    Uint32 value = 0;
+    memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+// Paints the window's own pixels, as a window whose pixels were lost has them.
+void ScribbleOnWindow() {
+    SDL_Surface* surface = SDL_GetWindowSurface(kit.window);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0xAB, 0xCD, 0xEF));
+}
+
 TEST_F(FrontScreen, PumpBringsChangesToTheWindow) {
     FillBox(0, 0, 640, 480, 0, 1);
     FillBox(100, 120, 140, 140, int(kInk), 1);
     ASSERT_EQ(PumpMessages(), 0);
-    SDL_Surface* surface = SDL_GetWindowSurface(kit.window);
-    ASSERT_NE(surface, nullptr);
-    auto pixelAt = [&](int x, int y) {
-        Uint8 r, g, b;
-        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-        Uint32 value = 0;
-        memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-        SDL_GetRGB(value, surface->format, &r, &g, &b);
-        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-    };
+    ASSERT_NE(SDL_GetWindowSurface(kit.window), nullptr);
+    auto pixelAt = WindowPixelAt;
     EXPECT_EQ(pixelAt(100, 120), kInk) << "expected the box's corner in the window";
     EXPECT_EQ(pixelAt(139, 139), kInk) << "expected the box's far corner in the window";
     EXPECT_EQ(pixelAt(140, 139), 0u) << "expected black beside the box";
+}
+
+// A redraw copies what differs from what the window was given: a box moved
+// on a screen drawn anew leaves its old place and shows at its new one; a
+// window that lost its pixels gets all of them again.
+TEST_F(FrontScreen, RedrawBringsEveryDifferenceToTheWindow) {
+    FillBox(0, 0, 640, 480, 0, 1);
+    FillBox(10, 10, 20, 20, int(kInk), 1);
+    ASSERT_EQ(PumpMessages(), 0);
+    FillBox(0, 0, 640, 480, 0, 1);
+    FillBox(600, 400, 610, 410, int(kInk), 1);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(WindowPixelAt(15, 15), 0u) << "expected the box gone from its old place";
+    EXPECT_EQ(WindowPixelAt(605, 405), kInk) << "expected the box at its new place";
+    ScribbleOnWindow();
+    MarkWholeFrontScreenChanged();
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(WindowPixelAt(300, 300), 0u) << "expected every pixel copied to a window that lost them";
+    EXPECT_EQ(WindowPixelAt(605, 405), kInk) << "expected the box copied again";
 }
 
 TEST(ColourNumbers, ReadInTheDesktopsLayout) {

@@ -13,6 +13,9 @@
 #   wait_hiscore VALUE SECS    until HiScore.dat holds VALUE
 #   wait_game_exit SECS        -> GAME_STATUS
 #   close_window WINDOW        WM_DELETE_WINDOW, as a window manager's close box
+#   build_xprobe               the XTest probe of bench/perf -> ./xprobe
+#   wait_run_line N SECS       the Nth "run: ..." line of Log.txt -> RUN_LINE
+#   leave_result               presses x past the pause until a start screen
 
 GAME_TITLE='^mashmeter\.exe$'
 GAME_SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
@@ -117,4 +120,34 @@ close_window() {
   [ -x ./wm_close ] || cc -o wm_close "$GAME_SOURCE/tests/kit/wm_close.c" -lX11 ||
     fail "cannot build wm_close"
   ./wm_close "$1" || fail "cannot send WM_DELETE_WINDOW to window $1"
+}
+
+# The probe presses keys through XTest on a fixed beat, faster than xdotool
+# can, and says how many presses it sent.
+build_xprobe() {
+  [ -x ./xprobe ] || cc -O2 -o xprobe "$GAME_SOURCE"/bench/perf/{xprobe,xwin,stats}.c -lX11 -lXtst ||
+    fail "cannot build xprobe"
+}
+
+# The kit adds a line to Log.txt when a run has ended.
+wait_run_line() {
+  local tries=$(($2 * 20))
+  for ((; tries > 0; tries--)); do
+    RUN_LINE=$(grep '^run: ' Log.txt 2>/dev/null | sed -n "$1p")
+    [ -n "$RUN_LINE" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# The pause after a run lasts a second, perhaps more on a busy machine, so x
+# is pressed again until the next start screen shows.
+leave_result() {
+  local _
+  sleep 1.2
+  for _ in $(seq 1 10); do
+    xdotool keydown x sleep 0.01 keyup x
+    wait_for_screen start_screen 2 && return 0
+  done
+  return 1
 }

@@ -1,0 +1,106 @@
+// The counted key from X's own KeyPress and KeyRelease events.
+//
+// SDL turns on detectable auto-repeat, so a held key repeats as further
+// KeyPress events without releases: a KeyPress while Z is down is a repeat
+// and changes nothing. The key is found by its place on the keyboard (the
+// XKB key name of Z's place), whatever the layout.
+#include "platform/sdl/server_keys.h"
+#include "platform/sdl/kit_input.h"
+#include "platform/sdl/kit_log.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
+#include <poll.h>
+
+#include <cstring>
+
+namespace {
+
+// The XKB name of the key in Z's place: first key of the bottom letter row.
+constexpr char kZPlaceName[XkbKeyNameLength] = {'A', 'B', '0', '1'};
+// Where the evdev keymap puts it, should the server name no keys.
+constexpr unsigned kEvdevZKeycode = 52;
+
+bool taking = false;
+Display* ourDisplay = nullptr;
+Window ourWindow = 0;
+unsigned zKeycode = 0;
+
+unsigned FindZKeycode(Display* display) {
+    unsigned found = 0;
+    XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
+    if (keyboard != nullptr && XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success &&
+        keyboard->names != nullptr && keyboard->names->keys != nullptr) {
+        for (unsigned code = keyboard->min_key_code; code <= keyboard->max_key_code && found == 0; ++code) {
+            if (memcmp(keyboard->names->keys[code].name, kZPlaceName, XkbKeyNameLength) == 0) found = code;
+        }
+    }
+    if (keyboard != nullptr) XkbFreeKeyboard(keyboard, 0, True);
+    return found;
+}
+
+}  // namespace
+
+bool StartServerKeys(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    zKeycode = FindZKeycode(info.info.x11.display);
+    if (zKeycode == 0) {
+        zKeycode = kEvdevZKeycode;
+        KitLog("the X server names no key in Z's place; keycode %u is taken", zKeycode);
+    }
+    ourDisplay = info.info.x11.display;
+    ourWindow = info.info.x11.window;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    taking = true;
+    TakeZFromServer(true);
+    KitLog("Z is read from the X server's key events (keycode %u)", zKeycode);
+    return true;
+}
+
+void StopServerKeys() {
+    if (!taking) return;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    TakeZFromServer(false);
+    taking = false;
+    ourDisplay = nullptr;
+    ourWindow = 0;
+}
+
+bool SleepOnServerConnection(int timeoutMs) {
+    if (!taking) return false;
+    // Events that Xlib has read already are not on the connection any more.
+    if (XEventsQueued(ourDisplay, QueuedAlready) > 0) return true;
+    XFlush(ourDisplay);
+    pollfd connection{ConnectionNumber(ourDisplay), POLLIN, 0};
+    poll(&connection, 1, timeoutMs);
+    return true;
+}
+
+void HandleServerKeyEvent(const SDL_Event& event) {
+    if (!taking || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    switch (x.type) {
+        case KeyPress:
+        case KeyRelease:
+            if (x.xkey.window == ourWindow && x.xkey.keycode == zKeycode) NoteServerZ(x.type == KeyPress);
+            break;
+        case FocusOut:
+            // Its release goes to whichever window has the keyboard now.
+            if (x.xfocus.window == ourWindow && x.xfocus.detail != NotifyInferior) NoteServerZ(false);
+            break;
+        case KeymapNotify:
+            // Follows every FocusIn: what is held as the window gets the keys.
+            NoteServerZ(
+                (static_cast<unsigned char>(x.xkeymap.key_vector[zKeycode / 8]) >> (zKeycode % 8) & 1) != 0);
+            break;
+        default:
+            break;
+    }
+}
