@@ -2,10 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <cerrno>
-#include <cstring>
-#include <iconv.h>
-
 #include "platform/sdl/font/charset.h"
 
 namespace {
@@ -22,24 +18,6 @@ const char* const kBuiltInFamilies[] = {
 constexpr int kBoldWeight = 600;
 constexpr int kNormalWeight = 400;
 
-// Converts all of text from one code page to another; false when any byte
-// sequence is invalid or incomplete.
-bool Convert(const char* from, const char* to, const std::string& text, std::string* out) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    std::string result(text.size() * 4 + 8, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* outPtr = result.data();
-    size_t outLeft = result.size();
-    size_t done = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (done == static_cast<size_t>(-1) || inLeft != 0) return false;
-    result.resize(result.size() - outLeft);
-    *out = result;
-    return true;
-}
-
 bool initialised = false;
 
 bool Initialised() {
@@ -48,19 +26,6 @@ bool Initialised() {
 }
 
 }  // namespace
-
-int FontWeightOf(int thickness) {
-    if (thickness <= 0) return 0;
-    return thickness >= 10 ? 1000 : thickness * 100;
-}
-
-std::string FaceNameAsUtf8(const char* face, int characterSet) {
-    std::string name(face);
-    std::string utf8;
-    if (Convert("UTF-8", "UTF-8", name, &utf8)) return utf8;
-    if (Convert(CharsetInfoOf(characterSet).codePage, "UTF-8", name, &utf8)) return utf8;
-    return std::string();
-}
 
 bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why) {
     if (!Initialised()) {
