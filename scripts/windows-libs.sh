@@ -18,6 +18,13 @@ freetype_options=(-DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP
                   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
 
 say() { echo "windows-libs: $*" >&2; }
+# logged LOG COMMAND...: runs it with its output in LOG; on failure shows
+# the end of LOG and stops.
+logged() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 || { tail -n 40 "$log" >&2; say "failed: $* (see $log)"; exit 1; }
+}
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 # apt-get source needs a deb-src entry for the suites the system installs
@@ -57,10 +64,10 @@ build() {
   (cd "$work" && apt-get source -qq "$package=$version" >/dev/null)
   local src
   src=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-  cmake -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$work/prefix" "$@" >"$work/configure.log"
-  cmake --build "$work/build" -j"$jobs" >"$work/build.log"
-  cmake --install "$work/build" >"$work/install.log"
+  logged "$work/configure.log" cmake -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$work/prefix" "$@"
+  logged "$work/build.log" cmake --build "$work/build" -j"$jobs"
+  logged "$work/install.log" cmake --install "$work/build"
   touch "$work/prefix/.built"
   rm -rf "$prefix"
   mv "$work/prefix" "$prefix"

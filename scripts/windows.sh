@@ -28,15 +28,16 @@ export MASHMETER_WINE_PREFIXES=$build/wine-prefixes
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
       "-DMASHMETER_WIN_PREFIXES=${prefixes[0]};${prefixes[1]}" -DCMAKE_BUILD_TYPE=Release \
       -DMASHMETER_BENCH=OFF -DMASHMETER_WERROR=$werror >/dev/null
-cmake --build "$build" -j2 --target mashmeter
+# Everything, tests included: CPack builds it all anyway.
+cmake --build "$build" -j2
 
 # The program must start on a bare Windows: it may import system DLLs only.
 exe=$build/app/mashmeter.exe
 system_dlls='^(advapi32|gdi32|imm32|kernel32|msvcrt|ole32|oleaut32|setupapi|shell32|user32|version|winmm)\.dll$'
-others=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' |
-         grep -Ev "$system_dlls" || true)
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+others=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]' | grep -Ev "$system_dlls" || true)
 [ -z "$others" ] || { echo "windows.sh: mashmeter.exe imports non-system DLLs: $others" >&2; exit 1; }
-x86_64-w64-mingw32-objdump -p "$exe" | grep -q 'Subsystem.*Windows GUI' ||
+grep -q 'Subsystem.*Windows GUI' <<<"$headers" ||
   { echo "windows.sh: mashmeter.exe is not a GUI program" >&2; exit 1; }
 
 (cd "$build" && cpack -G "ZIP;NSIS" >/dev/null)
@@ -47,10 +48,14 @@ ls "$build"/mashmeter-*-win64.zip "$build"/mashmeter-*-win64.exe
 # The unit and kit tests share one Wine prefix, whose server is kept running
 # so that each test does not wait for a new one; one test at a time, since
 # the kit tests' copies would refuse each other within one server.
-cmake --build "$build" -j2
 export WINEPREFIX=$MASHMETER_WINE_PREFIXES/unit WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$MASHMETER_WINE_PREFIXES"
+wine wineboot -i >/dev/null 2>&1
+wineserver -w
 wineserver -p
+# Wine's own services start with the first program and stay with the server;
+# started here, they hold no test's output open.
+wine wineboot >/dev/null 2>&1
 trap 'WINEPREFIX=$MASHMETER_WINE_PREFIXES/unit wineserver -k 2>/dev/null || true' EXIT
 (cd "$build" && ctest --output-on-failure --timeout 300 --label-exclude e2e)
 wineserver -k || true

@@ -13,7 +13,7 @@ build=$(realpath "$3")
 source "$src/tests/e2e/lib/xvfb.sh"
 source "$src/tests/e2e/lib/game.sh"
 source "$src/tests/wine/lib.sh"
-installer=$(ls "$build"/mashmeter-*-win64.exe 2>/dev/null | head -n 1)
+installer=$(find "$build" -maxdepth 1 -name 'mashmeter-*-win64.exe' | head -n 1)
 [ -n "$installer" ] || fail "expected an installer in $build (run cpack there first)"
 start_xvfb
 enter_game_workdir

@@ -14,8 +14,6 @@ export WINEDEBUG=-all
 # No Mono or Gecko installers: they cannot be downloaded and nothing needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-WINE_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
 # The base prefix: booted once, with the built-in face's names mapped onto
 # IPAGothic, the face the Linux build uses, so both builds draw with one file.
 make_base_prefix() {

@@ -25,7 +25,8 @@ wine_prefix "$build"
 shot() {
   local system=$1
   shift
-  mkdir "$WORKDIR/$system" && cd "$WORKDIR/$system" || fail "no folder for the $system build"
+  mkdir "$WORKDIR/$system" || fail "no folder for the $system build"
+  cd "$WORKDIR/$system" || fail "no folder for the $system build"
   cp "$src/resources/mashmeter.ini" . || fail "no settings file to copy"
   "$@" >game.out 2>&1 &
   GAME_PID=$!
