@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The start screen of the Windows build under Wine against the Linux build's,
 # pixel for pixel: one X server, one settings file, no HiScore.dat, and the
-# same face file (IPAGothic) drawn by the same FreeType renderer. Both
-# pictures are kept in BUILD/screens/ (and the difference, when there is one).
+# same face (IPAGothic) drawn by the same FreeType renderer. The Windows build
+# draws it twice: from IPAGothic's own file, and from a font collection that
+# holds it as its second face, the way Windows ships its Japanese faces. The
+# pictures are kept in BUILD/screens/ (and a difference, when there is one).
 #   $1: mashmeter.exe   $2: the source tree   $3: the build folder
 #   MASHMETER_LINUX_GAME: the Linux game (default: the source tree's build/)
 set -u
@@ -44,9 +46,25 @@ shot() {
 shot windows wine "$game"
 shot linux "$linux_game"
 
-size=$(identify -format '%wx%h' "$shots/windows-start.png")
-[ "$size" = 640x480 ] || fail "expected a 640x480 picture of the Windows build, got $size"
-differ=$(compare -metric AE "$shots/linux-start.png" "$shots/windows-start.png" "$shots/difference.png" 2>&1)
-[ "$differ" = 0 ] || fail "expected the two start screens equal, $differ pixels differ (see $shots)"
-rm -f "$shots/difference.png"
-echo "PASS: the start screens are equal pixel for pixel ($shots/linux-start.png, $shots/windows-start.png)"
+# Wine sees no system font but its own and the collection in the prefix.
+ipagothic=$(fc-match -f '%{file}' 'IPAGothic:lang=ja')
+python3 "$src/tests/wine/make_collection.py" "$WINEPREFIX/drive_c/windows/Fonts/gothic-pair.ttc" \
+  "$(fc-match -f '%{file}' 'DejaVu Sans')" "$ipagothic" || fail "cannot make the font collection"
+mkdir "$WORKDIR/fontconfig" || fail "no folder for the font configuration"
+printf '<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+  "$WORKDIR/fontconfig" "$WORKDIR/fontconfig" >"$WORKDIR/fontconfig/fonts.conf"
+wineserver -k
+wineserver -w
+FONTCONFIG_FILE=$WORKDIR/fontconfig/fonts.conf shot windows-collection wine "$game"
+grep -q '(face 1)' "$WORKDIR/windows-collection/Log.txt" ||
+  fail "expected the second face of the collection, log: $(grep font: "$WORKDIR/windows-collection/Log.txt")"
+
+for system in windows windows-collection; do
+  size=$(identify -format '%wx%h' "$shots/$system-start.png")
+  [ "$size" = 640x480 ] || fail "expected a 640x480 picture of the $system build, got $size"
+  differ=$(compare -metric AE "$shots/linux-start.png" "$shots/$system-start.png" "$shots/$system-difference.png" 2>&1)
+  [ "$differ" = 0 ] || fail "expected the $system start screen equal to linux-start.png, $differ pixels differ (see $shots)"
+  rm -f "$shots/$system-difference.png"
+done
+echo "PASS: the start screens are equal pixel for pixel ($shots: linux-start.png, windows-start.png," \
+     "windows-collection-start.png)"

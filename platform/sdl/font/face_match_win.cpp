@@ -50,25 +50,23 @@ bool ReadTable(HDC dc, DWORD tag, std::vector<unsigned char>* out) {
 }
 
 // The face's bytes: the whole collection with the face's index in it when the
-// face belongs to one (its table directory is found among the members'),
-// else the single font.
+// face belongs to one (its table directory, which table 0 starts with, is
+// found among the members'), else the single font.
 bool ReadFace(HDC dc, FaceChoice* choice) {
-    std::vector<unsigned char> single;
-    if (!ReadTable(dc, 0, &single) || single.size() < 12) return false;
     std::vector<unsigned char> collection;
-    if (!ReadTable(dc, kCollectionTag, &collection) || collection.size() < 12) {
-        choice->data = std::move(single);
+    if (!ReadTable(dc, kCollectionTag, &collection)) {
         choice->index = 0;
-        return true;
+        return ReadTable(dc, 0, &choice->data) && choice->data.size() >= 12;
     }
+    unsigned char head[12];
+    if (collection.size() < 12 || GetFontData(dc, 0, 0, head, sizeof head) != sizeof head) return false;
+    std::vector<unsigned char> directory(12 + 16 * size_t(head[4] << 8 | head[5]));
+    if (GetFontData(dc, 0, 0, directory.data(), DWORD(directory.size())) != directory.size()) return false;
     uint32_t members = BigEndian32(&collection[8]);
-    size_t directory =
-        std::min<size_t>(single.size(), 12 + 16 * size_t(uint16_t(single[4] << 8 | single[5])));
     for (uint32_t i = 0; i < members && 12 + 4 * size_t(i) + 4 <= collection.size(); ++i) {
         size_t offset = BigEndian32(&collection[12 + 4 * size_t(i)]);
-        if (offset + directory <= collection.size() &&
-            std::equal(single.begin(), single.begin() + ptrdiff_t(directory),
-                       collection.begin() + ptrdiff_t(offset))) {
+        if (offset + directory.size() <= collection.size() &&
+            std::equal(directory.begin(), directory.end(), collection.begin() + ptrdiff_t(offset))) {
             choice->data = std::move(collection);
             choice->index = int(i);
             return true;
