@@ -60,7 +60,6 @@ struct BuiltFont {
     FontValues values;
     FT_Face face = nullptr;
     CodePageReader* toUnicode = nullptr;
-    std::vector<unsigned char> faceData;  // the face's bytes when it came from memory
     std::string file;
     int k = 1;             // supersampling factor
     int ppem = 0;          // em height of the (enlarged) font, sub-pixels
@@ -70,6 +69,7 @@ struct BuiltFont {
     long emboldening = 0;  // synthetic bold, 26.6 sub-pixels; 0 for none
     std::unique_ptr<GlyphImage> singleByte[256];
     std::unordered_map<uint32_t, GlyphImage> doubleByte;
+    std::vector<unsigned char> faceData;  // the face's bytes when it came from memory
 };
 
 // The current default font, built or rebuilt when the wanted values differ
