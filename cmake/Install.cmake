@@ -15,18 +15,6 @@
 
 set(mashmeter_resources ${PROJECT_SOURCE_DIR}/resources)
 
-if(WIN32)
-  # Icon groups "MAINICON" and 256 and the manifest asking for asInvoker.
-  # The resource script names its files relative to resources/.
-  target_sources(mashmeter PRIVATE ${mashmeter_resources}/mashmeter.rc)
-  target_include_directories(mashmeter PRIVATE
-    $<$<COMPILE_LANGUAGE:RC>:${mashmeter_resources}>)
-  if(MSVC)
-    # The manifest comes from the resource script; the linker must not add its own.
-    target_link_options(mashmeter PRIVATE /MANIFEST:NO)
-  endif()
-endif()
-
 install(TARGETS mashmeter RUNTIME DESTINATION bin)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/mashmeter-launch DESTINATION bin)
 install(FILES ${mashmeter_resources}/mashmeter.desktop

@@ -93,6 +93,11 @@ class FontFace : public FontTest, public ::testing::WithParamInterface<FaceCase>
 
 TEST_P(FontFace, ChoosesTheFace) {
     const FaceCase& c = GetParam();
+#ifdef _WIN32
+    if (std::string(c.name) == "BoldStyleInstalled") {
+        GTEST_SKIP() << "GDI's mapper keeps to the Shift-JIS character set, which DejaVu Sans lacks";
+    }
+#endif
     Apply(0, c.thickness, 16, c.face);
     const BuiltFont* font = PeekDefaultFont();
     ASSERT_NE(font, nullptr) << "expected a font, got none";

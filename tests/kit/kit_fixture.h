@@ -17,7 +17,7 @@ namespace kit_test {
 using test_support::ScratchDir;
 
 inline void UseDummyVideo() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    test_support::SetEnvironment("SDL_VIDEODRIVER", "dummy");
     // Nothing has the focus under the dummy driver; joypads must still report.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SetWindowTitle("kit test");

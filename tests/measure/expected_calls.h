@@ -2,7 +2,11 @@
 // scripted presses.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -31,6 +35,17 @@ inline void UseSettings(bool antiAlias = false, int antiAliasType = 0, bool bold
 }
 
 // The text in code page 932, converted here independently of the program.
+#ifdef _WIN32
+inline std::string Sjis(const std::string& utf8) {
+    wchar_t wide[256];
+    int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), wide, 256);
+    char out[512];
+    BOOL lost = FALSE;
+    int length = count > 0 ? WideCharToMultiByte(932, 0, wide, count, out, sizeof out, nullptr, &lost) : 0;
+    if (length <= 0 || lost) return "<not convertible>";
+    return std::string(out, size_t(length));
+}
+#else
 inline std::string Sjis(const std::string& utf8) {
     iconv_t cd = iconv_open("CP932", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) return "<no CP932 converter>";
@@ -46,6 +61,7 @@ inline std::string Sjis(const std::string& utf8) {
     out.resize(out.size() - outLeft);
     return out;
 }
+#endif
 
 inline const std::string& InstructionText() {
     static const std::string text = Sjis("ジョイパッド0のボタン0 または Zキーを連射してください");

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <io.h>
+#endif
+
 #include "records/settings.h"
 #include "scratch_dir.h"
 
@@ -215,6 +219,17 @@ std::vector<SettingsCase> SettingsCases() {
     };
 }
 
+// Under Wine /proc/self/fd also lists Wine's own descriptors, which come
+// and go; on Windows the C library's descriptors are counted instead.
+#ifdef _WIN32
+int OpenDescriptorCount() {
+    int count = 0;
+    for (int fd = 0; fd < 2048; ++fd) {
+        if (_get_osfhandle(fd) != -1) ++count;
+    }
+    return count;
+}
+#else
 int OpenDescriptorCount() {
     int count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -222,6 +237,7 @@ int OpenDescriptorCount() {
     }
     return count;
 }
+#endif
 
 class SettingsFileTest : public ScratchDirTest, public ::testing::WithParamInterface<SettingsCase> {};
 

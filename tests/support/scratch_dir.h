@@ -3,24 +3,43 @@
 #pragma once
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace test_support {
 
+// Sets an environment variable for this process and the libraries it uses.
+inline void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    setenv(name, value, 1);
+#endif
+}
+
+// A new directory of its own under the system's temporary directory.
+inline std::filesystem::path MakeUniqueDirectory() {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("mashmeter-test-" + std::to_string(random() % 100000000));
+        std::error_code error;
+        if (std::filesystem::create_directory(path, error)) return path;
+    }
+    std::abort();
+}
+
 class ScratchDir {
 public:
-    ScratchDir() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mashmeter-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
+    ScratchDir() : previous_(std::filesystem::current_path()), path_(MakeUniqueDirectory()) {
         std::filesystem::current_path(path_);
-        setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+        SetEnvironment("XDG_RUNTIME_DIR", path_.string().c_str());
     }
     ~ScratchDir() {
         std::filesystem::current_path(previous_);

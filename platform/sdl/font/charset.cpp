@@ -5,10 +5,10 @@
 namespace {
 
 const CharsetInfo kCharsets[] = {
-    {kShiftJisCharset, "CP932", "ja", true},
-    {129, "CP949", "ko", false},    // Hangul
-    {134, "GBK", "zh-cn", false},   // GB2312
-    {136, "BIG5", "zh-tw", false},  // Big5
+    {kShiftJisCharset, 932, "ja", true},
+    {129, 949, "ko", false},     // Hangul
+    {134, 936, "zh-cn", false},  // GB2312
+    {136, 950, "zh-tw", false},  // Big5
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 struct CharsetInfo {
     int value;             // the font's character-set value
-    const char* codePage;  // iconv name of its code page
+    int codePage;          // its code page: 932, 949, 936 or 950
     const char* language;  // fontconfig language for choosing a face
     bool shiftJisLeads;    // true: 0x81-0x9F and 0xE0-0xFC begin two bytes;
                            // false: every byte from 0x80 up does

@@ -1,14 +1,18 @@
-// Choosing the installed font file for the default font through fontconfig.
+// Choosing the installed face for the default font: through fontconfig
+// (face_match_posix.cpp) or GDI (face_match_win.cpp). The face name's
+// decoding and the weight are shared (face_name.cpp).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/sdl/font/font_internal.h"
 
 struct FaceChoice {
-    std::string file;
-    int index = 0;            // face index inside the file
-    bool emboldenIt = false;  // the weight asks for bold that the face lacks
+    std::string file;                 // the font file, or a name for the log
+    std::vector<unsigned char> data;  // the font's bytes when there is no file to open
+    int index = 0;                    // face index inside the file or the bytes
+    bool emboldenIt = false;          // the weight asks for bold that the face lacks
 };
 
 // Weight from thickness: thickness x 100, 0 for the face's normal weight.
@@ -21,5 +25,5 @@ int FontWeightOf(int thickness);
 // Returns false, with the reason in *why, when no face is found.
 bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why);
 
-// Releases fontconfig's caches; the next ChooseFace loads them again.
+// Releases the face matcher's caches; the next ChooseFace loads them again.
 void EndFaceMatching();

@@ -1,7 +1,10 @@
+// What both face matchers read from the font values: the face name as UTF-8
+// and the weight.
 #include "platform/sdl/font/face_name.h"
 
 #include "platform/sdl/font/charset.h"
 #include "platform/sdl/font/code_page.h"
+#include "platform/sdl/font/face_match.h"
 
 bool IsStrictUtf8(std::string_view text) {
     size_t at = 0;
@@ -39,10 +42,15 @@ bool IsStrictUtf8(std::string_view text) {
     return true;
 }
 
+int FontWeightOf(int thickness) {
+    if (thickness <= 0) return 0;
+    return thickness >= 10 ? 1000 : thickness * 100;
+}
+
 std::string FaceNameAsUtf8(const char* face, int characterSet) {
     std::string name(face);
     if (IsStrictUtf8(name)) return name;
     std::string utf8;
-    if (CodePageToUtf8(CharsetInfoOf(characterSet).codePage, name, &utf8) && IsStrictUtf8(utf8)) return utf8;
+    if (ConvertToUtf8(name, CharsetInfoOf(characterSet).codePage, &utf8) && IsStrictUtf8(utf8)) return utf8;
     return std::string();
 }

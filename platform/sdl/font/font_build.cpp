@@ -78,7 +78,14 @@ std::unique_ptr<BuiltFont> BuildFont(FT_Library library, const FontValues& value
     font->values = values;
     font->file = choice.file;
     font->k = SupersamplingOf(values.type);
-    FT_Error error = FT_New_Face(library, choice.file.c_str(), choice.index, &font->face);
+    FT_Error error = 0;
+    if (choice.data.empty()) {
+        error = FT_New_Face(library, choice.file.c_str(), choice.index, &font->face);
+    } else {
+        font->faceData = std::move(choice.data);
+        error = FT_New_Memory_Face(library, font->faceData.data(),
+                                   static_cast<FT_Long>(font->faceData.size()), choice.index, &font->face);
+    }
     if (error != 0) {
         font->face = nullptr;
         *why = "FreeType cannot open " + choice.file + " (error " + std::to_string(error) + ")";
@@ -109,9 +116,9 @@ std::unique_ptr<BuiltFont> BuildFont(FT_Library library, const FontValues& value
     font->emboldening = choice.emboldenIt ? EmboldeningOf(used.ppem, font->k) : 0;
 
     const CharsetInfo& charset = CharsetInfoOf(values.characterSet);
-    font->toUnicode = iconv_open("UTF-32LE", charset.codePage);
-    if (font->toUnicode == reinterpret_cast<iconv_t>(-1)) {
-        *why = std::string("iconv cannot read ") + charset.codePage;
+    font->toUnicode = OpenCodePageReader(charset.codePage);
+    if (font->toUnicode == nullptr) {
+        *why = "code page " + std::to_string(charset.codePage) + " cannot be read";
         return nullptr;
     }
     KitLog("font: %s (face %d), type %d, size %d, weight %d%s: em %d, cell %d, raise %d", font->file.c_str(),
@@ -122,5 +129,5 @@ std::unique_ptr<BuiltFont> BuildFont(FT_Library library, const FontValues& value
 
 BuiltFont::~BuiltFont() {
     if (face != nullptr) FT_Done_Face(face);
-    if (toUnicode != reinterpret_cast<iconv_t>(-1)) iconv_close(toUnicode);
+    CloseCodePageReader(toUnicode);
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iconv.h>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -11,6 +10,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+#include "platform/sdl/font/code_page.h"
 
 // The seven values that decide the default font.
 constexpr int kShiftJisCharset = 128;
@@ -49,7 +50,7 @@ struct GlyphImage {
 };
 
 // A font made from its values; its destructor (font_build.cpp) releases the
-// face and the converter.
+// face and the code-page reader.
 struct BuiltFont {
     BuiltFont() = default;
     BuiltFont(const BuiltFont&) = delete;
@@ -58,7 +59,7 @@ struct BuiltFont {
 
     FontValues values;
     FT_Face face = nullptr;
-    iconv_t toUnicode = reinterpret_cast<iconv_t>(-1);
+    CodePageReader* toUnicode = nullptr;
     std::string file;
     int k = 1;             // supersampling factor
     int ppem = 0;          // em height of the (enlarged) font, sub-pixels
@@ -68,6 +69,7 @@ struct BuiltFont {
     long emboldening = 0;  // synthetic bold, 26.6 sub-pixels; 0 for none
     std::unique_ptr<GlyphImage> singleByte[256];
     std::unordered_map<uint32_t, GlyphImage> doubleByte;
+    std::vector<unsigned char> faceData;  // the face's bytes when it came from memory
 };
 
 // The current default font, built or rebuilt when the wanted values differ

@@ -13,23 +13,6 @@ int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 // A coverage level 0..64 as an opacity on the 0..255 scale.
 uint8_t OpacityOfLevel(int level) { return static_cast<uint8_t>(level == 0 ? 0 : 4 * level - 1); }
 
-// The Unicode code point of one character, 0 when its bytes are invalid in
-// the font's code page (the face then draws its missing-glyph shape).
-uint32_t CodePointOf(BuiltFont* font, const unsigned char* bytes, int length) {
-    iconv(font->toUnicode, nullptr, nullptr, nullptr, nullptr);
-    char in[2] = {static_cast<char>(bytes[0]), static_cast<char>(length == 2 ? bytes[1] : 0)};
-    unsigned char out[8] = {};
-    char* inPtr = in;
-    size_t inLeft = static_cast<size_t>(length);
-    char* outPtr = reinterpret_cast<char*>(out);
-    size_t outLeft = sizeof out;
-    if (iconv(font->toUnicode, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
-        sizeof out - outLeft != 4) {
-        return 0;
-    }
-    return out[0] | out[1] << 8 | out[2] << 16 | static_cast<uint32_t>(out[3]) << 24;
-}
-
 // Sums the sub-pixels of the rendered bitmap into screen pixels. Blocks are
 // aligned to the pen position and the cell's top, so offsets are those of
 // the enlarged font divided by k.
@@ -67,7 +50,7 @@ void ReduceBitmap(const FT_GlyphSlot slot, int k, int ascent, bool grey, GlyphIm
 
 bool RenderGlyph(BuiltFont* font, const unsigned char* bytes, int length, GlyphImage* glyph) {
     *glyph = GlyphImage{};
-    uint32_t codePoint = CodePointOf(font, bytes, length);
+    uint32_t codePoint = CodePointOfCharacter(font->toUnicode, bytes, length);
     FT_UInt index = codePoint != 0 ? FT_Get_Char_Index(font->face, codePoint) : 0;
     bool grey = font->values.type == kRenderingTypeGrey;
     FT_Int32 flags = FT_LOAD_NO_BITMAP | (grey ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);

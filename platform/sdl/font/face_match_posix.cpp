@@ -2,8 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <cstring>
-
 #include "platform/sdl/font/charset.h"
 #include "platform/sdl/font/face_name.h"
 
@@ -29,11 +27,6 @@ bool Initialised() {
 }
 
 }  // namespace
-
-int FontWeightOf(int thickness) {
-    if (thickness <= 0) return 0;
-    return thickness >= 10 ? 1000 : thickness * 100;
-}
 
 bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why) {
     if (!Initialised()) {

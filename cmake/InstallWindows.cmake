@@ -1,0 +1,48 @@
+# Installation and packaging on Windows: everything in one folder, which is
+# also the game's working directory.
+#
+#   mashmeter.exe     the game
+#   mashmeter.ini     example settings file (the installer keeps the player's)
+#   README.md
+#
+# `cpack` in the build directory makes mashmeter-<version>-win64.zip, which
+# runs wherever it is unpacked, and mashmeter-<version>-win64.exe, a per-user
+# NSIS installer (cmake/windows/NSIS.template.in).
+
+set(mashmeter_resources ${PROJECT_SOURCE_DIR}/resources)
+install(TARGETS mashmeter RUNTIME DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . OPTIONAL)
+install(FILES ${mashmeter_resources}/mashmeter.ini DESTINATION .)
+
+set(CPACK_PACKAGE_NAME mashmeter)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "mashmeter developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "button mashing meter: presses per second over ten seconds")
+set(CPACK_PACKAGE_FILE_NAME mashmeter-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY mashmeter)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY mashmeter)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR ZIP NSIS)
+
+# Our own template: per user, no administrator rights.
+set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/windows)
+# CPack's default stub is 32-bit; a 64-bit one runs where only 64-bit Windows
+# programs can.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_PACKAGE_NAME mashmeter)
+set(CPACK_NSIS_DISPLAY_NAME mashmeter)
+set(CPACK_NSIS_INSTALLED_ICON_NAME mashmeter.exe)
+set(CPACK_NSIS_MUI_ICON ${mashmeter_resources}/mashmeter.ico)
+set(CPACK_NSIS_MUI_UNIICON ${mashmeter_resources}/mashmeter.ico)
+# An upgrade keeps the player's settings file: it is put aside before the
+# files are copied and put back afterwards.
+string(CONCAT CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS
+  "  Delete '$INSTDIR\\\\mashmeter.ini.keep'\n"
+  "  Rename '$INSTDIR\\\\mashmeter.ini' '$INSTDIR\\\\mashmeter.ini.keep'\n")
+string(CONCAT CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+  "  IfFileExists '$INSTDIR\\\\mashmeter.ini.keep' 0 +3\n"
+  "  Delete '$INSTDIR\\\\mashmeter.ini'\n"
+  "  Rename '$INSTDIR\\\\mashmeter.ini.keep' '$INSTDIR\\\\mashmeter.ini'\n")
+# The game's own log goes with it; HiScore.dat stays.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "  Delete '$INSTDIR\\\\Log.txt'\n")
+include(CPack)

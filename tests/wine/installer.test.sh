@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine (made by `cpack` in the build folder):
+#   1. /S installs without questions into the user's own programs folder,
+#      with a Start-menu entry; the entry starts the game in that folder,
+#      and Alt+F4 ends it with 0.
+#   2. Installing again keeps the player's mashmeter.ini.
+#   3. The uninstaller removes the game, its entry and its registration,
+#      and leaves HiScore.dat, the player's best.
+#   $1: mashmeter.exe   $2: the source tree   $3: the build folder
+set -u
+src=$(realpath "$2")
+build=$(realpath "$3")
+source "$src/tests/e2e/lib/xvfb.sh"
+source "$src/tests/e2e/lib/game.sh"
+source "$src/tests/wine/lib.sh"
+installer=$(find "$build" -maxdepth 1 -name 'mashmeter-*-win64.exe' | head -n 1)
+[ -n "$installer" ] || fail "expected an installer in $build (run cpack there first)"
+start_xvfb
+enter_game_workdir
+wine_prefix "$build"
+
+win_env() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
+dir=$(prefix_path "$(win_env LOCALAPPDATA)\\Programs\\mashmeter")
+shortcut_win="$(win_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\mashmeter.lnk"
+shortcut=$(prefix_path "$shortcut_win")
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\mashmeter'
+
+install_silently() {
+  wine "$installer" /S >install.out 2>&1 || fail "expected the installer to succeed, output: $(cat install.out)"
+  wineserver -w
+}
+
+install_silently
+for f in mashmeter.exe mashmeter.ini README.md Uninstall.exe; do
+  [ -f "$dir/$f" ] || fail "expected $f in $dir, found: $(ls "$dir" 2>&1)"
+done
+[ -f "$shortcut" ] || fail "expected the Start-menu entry $shortcut"
+wine reg query "$key" >/dev/null 2>&1 || fail "expected the uninstall registration $key"
+
+# The entry's working directory is the install folder: without it the game
+# would find no settings file and end at once with no window.
+wine start /wait "$shortcut_win" >game.out 2>&1 &
+GAME_PID=$!
+prepend_exit_trap "kill $GAME_PID 2>/dev/null"
+wait_game_window
+wait_for_screen start_screen 20 || fail "expected the installed game's start screen, see the saved shot"
+[ -f "$dir/Log.txt" ] || fail "expected the installed game's Log.txt in $dir"
+alt_f4 "$GAME_WINDOW"
+wait_game_exit 20
+[ "$GAME_STATUS" = 0 ] || fail "expected exit code 0 after Alt+F4, got $GAME_STATUS"
+
+# An upgrade keeps the player's settings.
+sed -i 's/^TextCol=.*/TextCol=FFFF00\r/' "$dir/mashmeter.ini"
+install_silently
+grep -q '^TextCol=FFFF00' "$dir/mashmeter.ini" || fail "expected the player's mashmeter.ini kept by a new install"
+
+printf '\x07\x00\x00\x00' >"$dir/HiScore.dat"
+wine "$dir/Uninstall.exe" /S >uninstall.out 2>&1 || fail "expected the uninstaller to succeed"
+wineserver -w
+left=$(ls -A "$dir" 2>&1)
+[ "$left" = HiScore.dat ] || fail "expected only HiScore.dat left in $dir, got: $left"
+[ -e "$shortcut" ] && fail "expected the Start-menu entry removed"
+wine reg query "$key" >/dev/null 2>&1 && fail "expected the uninstall registration removed"
+
+echo "PASS: silent install, game started from its entry and closed with 0, settings kept, clean uninstall"
