@@ -19,7 +19,11 @@ std::FILE* OpenFreshLog(const char* name) {
     if (!FreeOrPlainFile(name)) return nullptr;
     DeleteFileA(name);
     // "x": whatever appears at the name after the delete is not ours to write.
-    return std::fopen(name, "wx");
+    std::FILE* file = std::fopen(name, "wx");
+    if (file == nullptr) return nullptr;
+    // Every line goes to the end, even after a refused second copy has
+    // appended its own.
+    return std::freopen(name, "a", file);
 }
 
 std::FILE* OpenLogToAppend(const char* name) {

@@ -24,11 +24,16 @@ const FaceNameCase kCases[] = {
     {"Cp932FullWidthMS", "\x82\x6C\x82\x72", "\xEF\xBC\xAD\xEF\xBC\xB3"},
     // Not UTF-8, so read as CP932: above U+10FFFF (F4 9F is a user-defined
     // character, A9 a half-width katakana), overlong forms, a surrogate, a
-    // sequence cut short. A surrogate's bytes are no CP932 either.
+    // sequence cut short. A surrogate's bytes are no CP932 to iconv, while
+    // Windows reads ED A0 as an IBM extension character and 80 as U+0080.
     {"AboveU10FFFF", "\xF4\x9F\xA9\xA9", "\xEE\x8D\x8E\xEF\xBD\xA9\xEF\xBD\xA9"},
     {"OverlongSlash", "\xC0\xAF", "\xEF\xBE\x80\xEF\xBD\xAF"},
     {"OverlongThreeBytes", "\xE0\x80\xAF", "\xE7\x83\x99\xEF\xBD\xAF"},
+#ifdef _WIN32
+    {"Surrogate", "\xED\xA0\x80", "\xE6\x81\x9D\xC2\x80"},
+#else
     {"Surrogate", "\xED\xA0\x80", ""},
+#endif
     {"CutShort", "\xE3\x82", "\xE7\xB9\xA7"},
     {"Cp932HalfWidthKatakana", "\xB1\xB2", "\xEF\xBD\xB1\xEF\xBD\xB2"},
 };

@@ -49,7 +49,7 @@ TEST(RunLine, HoldsTheRunsOwnCountAndScore) {
     std::string log = ScratchDir::Read("Log.txt");
     std::smatch line;
     ASSERT_TRUE(
-        std::regex_search(log, line, std::regex("run: (\\d+) presses, score (\\d+), (\\d+) passes\n")))
+        std::regex_search(log, line, std::regex("run: (\\d+) presses, score (\\d+), (\\d+) passes\r?\n")))
         << "expected a run line in the log, got:\n"
         << log;
     EXPECT_EQ(std::stoi(line[1]), PressCount) << "expected the line's presses to be the run's count";
