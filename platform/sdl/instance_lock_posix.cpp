@@ -21,17 +21,6 @@ constexpr size_t kMaxEncodedTitle = 60;
 constexpr int kNamesToTry = 8;
 int lockFd = -1;
 
-bool SafeByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '-' || c == '_';
-}
-
-uint64_t Fnv1a(const char* text) {
-    uint64_t hash = 1469598103934665603u;
-    for (; *text != '\0'; ++text) hash = (hash ^ uint8_t(*text)) * 1099511628211u;
-    return hash;
-}
-
 socklen_t AbstractAddress(const char* name, sockaddr_un* address) {
     memset(address, 0, sizeof *address);
     address->sun_family = AF_UNIX;
@@ -61,22 +50,9 @@ Holder HolderOf(const sockaddr_un& address, socklen_t length) {
 }  // namespace
 
 void InstanceLockName(const char* title, unsigned uid, int attempt, char* name, size_t nameSize) {
-    char encoded[kMaxEncodedTitle + 4] = {};
-    size_t used = 0;
-    const char* p = title;
-    for (; *p != '\0' && used + 3 <= kMaxEncodedTitle; ++p) {
-        unsigned char c = uint8_t(*p);
-        if (SafeByte(c)) {
-            encoded[used++] = char(c);
-        } else {
-            used += size_t(snprintf(encoded + used, 4, "%%%02X", c));
-        }
-    }
+    char encoded[kMaxEncodedTitle + 24];
+    EncodeLockTitle(title, kMaxEncodedTitle, encoded, sizeof encoded);
     int length = snprintf(name, nameSize, "mashmeter-%u-%s", uid, encoded);
-    if (*p != '\0') {
-        length +=
-            snprintf(name + length, nameSize - size_t(length), "~%016llx", (unsigned long long)Fnv1a(title));
-    }
     if (attempt > 0) snprintf(name + length, nameSize - size_t(length), "-%d", attempt);
 }
 

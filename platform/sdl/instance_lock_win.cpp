@@ -13,39 +13,13 @@ namespace {
 constexpr size_t kMaxEncodedTitle = 180;
 HANDLE lockHandle = nullptr;
 
-bool SafeByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '-' || c == '_';
-}
-
-uint64_t Fnv1a(const char* text) {
-    uint64_t hash = 1469598103934665603u;
-    for (; *text != '\0'; ++text) hash = (hash ^ uint8_t(*text)) * 1099511628211u;
-    return hash;
-}
-
-// Kernel object names take no backslash after the namespace: safe bytes are
-// kept, every other byte is written as %XX, and a long title ends in a hash.
+// Kernel object names take no backslash after the namespace: the title as
+// the lock's name on every system has safe bytes only.
 std::wstring MutexNameOf(const char* title) {
+    char encoded[kMaxEncodedTitle + 24];
+    EncodeLockTitle(title, kMaxEncodedTitle, encoded, sizeof encoded);
     std::wstring name = L"Local\\mashmeter-instance-";
-    const char* p = title;
-    for (size_t used = 0; *p != '\0' && used + 3 <= kMaxEncodedTitle; ++p) {
-        unsigned char c = uint8_t(*p);
-        wchar_t encoded[4];
-        if (SafeByte(c)) {
-            encoded[0] = wchar_t(c);
-            encoded[1] = L'\0';
-        } else {
-            swprintf(encoded, 4, L"%%%02X", c);
-        }
-        name += encoded;
-        used += wcslen(encoded);
-    }
-    if (*p != '\0') {
-        wchar_t hash[24];
-        swprintf(hash, 24, L"~%016llx", static_cast<unsigned long long>(Fnv1a(title)));
-        name += hash;
-    }
+    for (const char* p = encoded; *p != '\0'; ++p) name += wchar_t(*p);
     return name;
 }
 

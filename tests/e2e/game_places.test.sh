@@ -11,6 +11,10 @@ start_xvfb
 make_workdir
 chmod 755 "$WORKDIR"
 cd "$WORKDIR" || fail "no working directory"
+# The player may not reach the build tree (a clone in a private folder): it
+# runs a copy of the game from here.
+cp "$game" "$WORKDIR/mashmeter-game" && chmod 755 "$WORKDIR/mashmeter-game" || fail "cannot copy the game"
+game=$WORKDIR/mashmeter-game
 
 player=()
 if [ "$(id -u)" = 0 ]; then player=(setpriv --reuid=nobody --regid=nogroup --clear-groups); fi
