@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kLogName = "Log.txt";
 FILE* logFile = nullptr;
 
-void AddFileNote(const char* line);
+void AddFileNote(const char* line) { KitLog("%s", line); }
 
 }  // namespace
 
@@ -47,9 +47,3 @@ void KitLog(const char* format, ...) {
     fputc('\n', logFile);
     fflush(logFile);
 }
-
-namespace {
-
-void AddFileNote(const char* line) { KitLog("%s", line); }
-
-}  // namespace

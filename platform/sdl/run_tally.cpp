@@ -1,3 +1,4 @@
+// The run line in "Log.txt", from what GetPadState gave the run.
 #include "platform/sdl/run_tally.h"
 #include "platform/sdl/kit_log.h"
 
