@@ -97,6 +97,8 @@ diff=$(compare -metric AE count-before.png count-after.png null: 2>&1)
 [ "$diff" = 0 ] || fail "expected COUNT as before the minimise (20), got $diff differing pixels in its field"
 xdotool $(press_args z 43) || fail "xdotool could not press keys"
 wait_hiscore 6 20
+wait_run_line 1 5 || fail "expected a run line in Log.txt, got: $(cat Log.txt)"
+[[ $RUN_LINE == "run: 63 presses, score 6, "* ]] || fail "expected 20 + 43 presses counted, got: $RUN_LINE"
 
 # 5. The close box: openbox's button at the right of the caption.
 read -r frame_x frame_y frame_w frame_h <<<"$(frame_of "$GAME_WINDOW")"

@@ -75,6 +75,8 @@ grep -q '^start refused: another copy of the program is running; no X display' L
 # 3. A run of 63 presses.
 as_player wtype $(presses x 1) $(presses z 63) || fail "wtype could not type the presses"
 wait_hiscore 6 20
+wait_run_line 1 5 || fail "expected a run line in Log.txt, got: $(cat Log.txt)"
+[[ $RUN_LINE == "run: 63 presses, score 6, "* ]] || fail "expected the run to count 63 presses, got: $RUN_LINE"
 
 # 4. The compositor closes the window.
 as_player swaymsg '[app_id="mashmeter"] kill' >/dev/null || fail "swaymsg could not close the game's window"

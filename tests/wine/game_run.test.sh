@@ -32,6 +32,8 @@ kill -0 "$GAME_PID" 2>/dev/null || fail "expected the first copy to run on after
 count=$(xdotool search --onlyvisible --name "$GAME_TITLE" | wc -l)
 [ "$count" = 1 ] || fail "expected one game window after the refused copy, got $count"
 wait_hiscore 20 30
+wait_run_line 1 5 || fail "expected a run line in Log.txt, got: $(cat Log.txt)"
+[[ $RUN_LINE == "run: 200 presses, score 20, "* ]] || fail "expected the run to count 200 presses, got: $RUN_LINE"
 grep -q 'another copy' Log.txt || fail "expected the refusal in Log.txt, got: $(cat Log.txt)"
 
 close_window "$GAME_WINDOW"
