@@ -11,3 +11,14 @@ int ReadHiScoreFile(unsigned char bytes[4]);
 // either its old bytes or the new ones. 0 on success; -1 keeps the old file
 // and leaves nothing behind.
 int ReplaceHiScoreFile(const unsigned char bytes[4]);
+
+// Decides from what "HiScore.dat" holds at the moment of saving (bytes and
+// count as ReadHiScoreFile gives them, count -1 for no readable file) whether
+// the new bytes replace it.
+using HiScoreReplaceRule = bool (*)(const unsigned char current[4], int count);
+// The save shared by copies of the game that use one file: under an advisory
+// lock that every copy takes on the file (waiting while another copy saves),
+// reads the file's bytes and, when `rule` says so, replaces them with `bytes`
+// as ReplaceHiScoreFile does. 1 replaced, 0 kept because the rule said no,
+// -1 failed (the old file kept, with a note saying why).
+int ReplaceHiScoreFileUnderLock(const unsigned char bytes[4], HiScoreReplaceRule rule);
