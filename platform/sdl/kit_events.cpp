@@ -1,10 +1,12 @@
 // Pumping SDL and sorting its events out to the window, input and joypads.
 #include "platform/sdl/front_screen_present.h"
+#include "platform/sdl/hang_up.h"
 #include "platform/sdl/joypads.h"
 #include "platform/sdl/kit_input.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/kit_session.h"
 #include "platform/sdl/server_keys.h"
+#include "platform/sdl/server_window.h"
 
 #include <SDL.h>
 
@@ -75,6 +77,7 @@ void HandleEvent(const SDL_Event& event) {
             break;
         case SDL_SYSWMEVENT:
             HandleServerKeyEvent(event);
+            HandleServerWindowEvent(event);
             break;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
@@ -110,6 +113,10 @@ void UpdateKitActive() {
 
 void PumpKitEvents() {
     if (kit.phase != KitPhase::Running) return;
+    if (HangUpArrived()) {
+        CloseKitWindow("a hang-up (SIGHUP) arrived");
+        return;
+    }
     // Joysticks are updated here, not inside every SDL_PumpEvents.
     SDL_JoystickUpdate();
     SDL_PumpEvents();

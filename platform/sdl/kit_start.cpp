@@ -3,6 +3,7 @@
 #include "platform/sdl/default_font.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/front_screen.h"
+#include "platform/sdl/hang_up.h"
 #include "platform/sdl/front_screen_present.h"
 #include "platform/sdl/instance_lock.h"
 #include "platform/sdl/joypads.h"
@@ -14,6 +15,7 @@
 #include "platform/sdl/kit_window.h"
 #include "platform/sdl/run_tally.h"
 #include "platform/sdl/server_keys.h"
+#include "platform/sdl/server_window.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -73,6 +75,7 @@ int FailStart() {
     if (kit.window != nullptr) SDL_DestroyWindow(kit.window);
     kit = KitSession{};
     SDL_Quit();
+    StopCatchingServerErrors();
     FreeInstanceLock();
     EndKitLog();
     return -1;
@@ -108,6 +111,10 @@ int InitKit() {
     if (why[0] != '\0') KitLog("single-instance lock: %s", why);
     SetHintsBeforeStart();
     KeepSessionBusFromStarting();
+    // SDL makes SIGTERM and SIGINT a quit request; a hang-up ends the game
+    // the same way.
+    CatchHangUp();
+    CatchServerErrors();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         KitLog("start failed: SDL cannot start video and input: %s", SDL_GetError());
         return FailStart();
@@ -170,6 +177,7 @@ int EndKit() {
     SDL_EnableScreenSaver();
     kit = KitSession{};
     SDL_Quit();
+    StopCatchingServerErrors();
     FreeInstanceLock();
     KitLog("kit ended");
     EndKitLog();

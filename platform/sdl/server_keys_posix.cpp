@@ -1,12 +1,10 @@
-// The counted key from X's own KeyPress and KeyRelease events.
-//
-// SDL turns on detectable auto-repeat, so a held key repeats as further
-// KeyPress events without releases: a KeyPress while Z is down is a repeat
-// and changes nothing. The key is found by its place on the keyboard (the
-// XKB key name of Z's place), whatever the layout.
+// The counted key from X's own events, under the rule of server_z_rule.h.
+// The key is found by its place on the keyboard (the XKB key name of Z's
+// place), whatever the layout.
 #include "platform/sdl/server_keys.h"
 #include "platform/sdl/kit_input.h"
 #include "platform/sdl/kit_log.h"
+#include "platform/sdl/server_z_rule.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -28,6 +26,7 @@ bool taking = false;
 Display* ourDisplay = nullptr;
 Window ourWindow = 0;
 unsigned zKeycode = 0;
+ServerZRule zRule;
 
 unsigned FindZKeycode(Display* display) {
     unsigned found = 0;
@@ -40,6 +39,13 @@ unsigned FindZKeycode(Display* display) {
     }
     if (keyboard != nullptr) XkbFreeKeyboard(keyboard, 0, True);
     return found;
+}
+
+bool HasInputFocus(Display* display, Window window) {
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    return focus == window;
 }
 
 }  // namespace
@@ -58,6 +64,9 @@ bool StartServerKeys(SDL_Window* window) {
     ourDisplay = info.info.x11.display;
     ourWindow = info.info.x11.window;
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    // The focus events before this one went by unseen: the server says
+    // where the focus is now, and later events follow in order.
+    StartServerZRule(zRule, ourWindow, zKeycode, HasInputFocus(ourDisplay, ourWindow));
     taking = true;
     TakeZFromServer(true);
     KitLog("Z is read from the X server's key events (keycode %u)", zKeycode);
@@ -85,22 +94,5 @@ bool SleepOnServerConnection(int timeoutMs) {
 
 void HandleServerKeyEvent(const SDL_Event& event) {
     if (!taking || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
-    const XEvent& x = event.syswm.msg->msg.x11.event;
-    switch (x.type) {
-        case KeyPress:
-        case KeyRelease:
-            if (x.xkey.window == ourWindow && x.xkey.keycode == zKeycode) NoteServerZ(x.type == KeyPress);
-            break;
-        case FocusOut:
-            // Its release goes to whichever window has the keyboard now.
-            if (x.xfocus.window == ourWindow && x.xfocus.detail != NotifyInferior) NoteServerZ(false);
-            break;
-        case KeymapNotify:
-            // Follows every FocusIn: what is held as the window gets the keys.
-            NoteServerZ(
-                (static_cast<unsigned char>(x.xkeymap.key_vector[zKeycode / 8]) >> (zKeycode % 8) & 1) != 0);
-            break;
-        default:
-            break;
-    }
+    if (ApplyServerZRule(zRule, event.syswm.msg->msg.x11.event)) NoteServerZ(zRule.down);
 }

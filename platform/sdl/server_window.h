@@ -1,0 +1,17 @@
+// The window as the X server sees it: another client may destroy it, and
+// the server reports failed requests as errors, which Xlib's own handler
+// answers by ending the process.
+#pragma once
+
+union SDL_Event;
+
+// Installs the kit's own X error handler: it logs each failed request and
+// goes on. Called before SDL starts, so that SDL's handler (which puts the
+// desktop's display mode back, then calls the handler it found) hands every
+// error on to it, and SDL puts it back when it closes the display.
+void CatchServerErrors();
+// Back to Xlib's handler; called once SDL has closed the display.
+void StopCatchingServerErrors();
+// One window-system event (SDL_SYSWMEVENT): our window destroyed by another
+// client closes it, as the close box does.
+void HandleServerWindowEvent(const SDL_Event& event);

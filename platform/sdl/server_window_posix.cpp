@@ -1,0 +1,63 @@
+// X errors and the window destroyed from outside.
+//
+// X reports a failed request long after it was made, and any request may
+// fail once another client has destroyed our window (drawing into it,
+// SDL's input requests, destroying it again). None of them is reason to end
+// the game: the error is logged and the program goes on, and the window's
+// DestroyNotify closes the game the usual way.
+#include "platform/sdl/server_window.h"
+#include "platform/sdl/kit_log.h"
+#include "platform/sdl/kit_session.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// A window gone wrong may fail every request of every pass: the log keeps
+// the first ones and a count.
+constexpr long kErrorsLogged = 20;
+long errorsSeen = 0;
+
+// Called by Xlib while it reads the connection: it may not make requests,
+// but XGetErrorText only looks the text up.
+int LogServerError(Display* display, XErrorEvent* error) {
+    ++errorsSeen;
+    if (errorsSeen <= kErrorsLogged) {
+        char text[128] = "";
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        KitLog("X error %d (%s): request %d.%d on resource 0x%lx failed; going on", int(error->error_code),
+               text, int(error->request_code), int(error->minor_code), error->resourceid);
+        if (errorsSeen == kErrorsLogged) KitLog("further X errors are only counted");
+    }
+    return 0;
+}
+
+Window OurServerWindow() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (kit.window == nullptr || !SDL_GetWindowWMInfo(kit.window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return info.info.x11.window;
+}
+
+}  // namespace
+
+void CatchServerErrors() {
+    errorsSeen = 0;
+    XSetErrorHandler(LogServerError);
+}
+
+void StopCatchingServerErrors() {
+    if (errorsSeen > kErrorsLogged) KitLog("%ld X errors in all", errorsSeen);
+    XSetErrorHandler(nullptr);
+}
+
+void HandleServerWindowEvent(const SDL_Event& event) {
+    if (event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    if (x.type != DestroyNotify || x.xdestroywindow.window == 0) return;
+    if (x.xdestroywindow.window == OurServerWindow())
+        CloseKitWindow("the window was destroyed by another program");
+}

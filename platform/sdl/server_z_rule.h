@@ -1,0 +1,46 @@
+// What changes the counted key (Z) when it comes from X's own events. This is
+// the one place that says so; the events that SDL hands on arrive here in
+// the order the server sent them.
+//
+//   1. A KeyPress or KeyRelease of Z's key to our window while the window
+//      has the keyboard: the focus is ours (a FocusIn of mode Normal or
+//      WhileGrabbed, not yet followed by a FocusOut) and no other client
+//      grabs the keyboard.
+//   2. The keymap that X sends right after a FocusIn that gives our window
+//      the focus: Z held then reads as held, Z up reads as released. A key
+//      already held when the window becomes active again reads as held; the
+//      hold that was read before the focus left is the same press, no new one.
+//   3. Losing the keyboard. When the focus goes to another window, none of
+//      Z's events is ours until it comes back; the window is inactive and
+//      the loop held meanwhile, and the keymap of rule 2 settles Z as the
+//      focus returns: released if it is up then. When another client grabs
+//      the keyboard (a FocusOut of mode Grab), Z is released at once: the
+//      window stays active through a grab and the loop reads on.
+//   4. The keymap that X sends right after another client's grab ends (a
+//      FocusIn of mode Ungrab): it may release Z, never press it; a press
+//      made during the grab belonged to the grabbing client.
+//
+// Nothing else. X also sends a keymap after every EnterNotify, the pointer
+// crossing the window, focus or not: it changes nothing. Focus events of
+// detail Inferior or Pointer are no change of the focus (SDL takes them so
+// too), and FocusIn and FocusOut of mode Grab and Ungrab, which SDL ignores,
+// are the grab of rules 3 and 4.
+#pragma once
+
+#include <X11/Xlib.h>
+
+struct ServerZRule {
+    Window window = 0;     // ours
+    unsigned keycode = 0;  // Z's place
+    bool focused = false;
+    bool grabbedAway = false;  // another client holds the keyboard
+    // What the keymap that comes next may do: it must follow at once.
+    enum class Keymap { Ignored, Snapshot, ReleaseOnly } nextKeymap = Keymap::Ignored;
+    bool down = false;  // Z as the game reads it
+};
+
+// Starts the rule for our window and Z's keycode; focused tells whether the
+// window has the focus now.
+void StartServerZRule(ServerZRule& rule, Window window, unsigned keycode, bool focused);
+// One event from the X server, in order; true when Z's state (`down`) changed.
+bool ApplyServerZRule(ServerZRule& rule, const XEvent& event);
