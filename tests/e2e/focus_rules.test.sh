@@ -33,7 +33,7 @@ start_xvfb
 enter_game_workdir
 cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
 
-focus_window() { xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+FOCUS=(windowfocus --sync)
 
 start_sink
 cases=${FOCUS_CASES:-crossing leave_held held_through snapshot grab destroyed hang_up_run hang_up_result}

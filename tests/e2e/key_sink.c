@@ -5,16 +5,20 @@
  *   grab      XGrabKeyboard on its window    -> "grab STATUS" (0: GrabSuccess)
  *   ungrab    XUngrabKeyboard                -> "ungrab"
  *   count     presses of Z received so far   -> "z N"
+ *   keys SEQ  through XTest, for each letter of SEQ: d presses Z, u
+ *             releases it, each followed by 10 ms -> "keys"
  * It prints "window ID" once its window is mapped and ends at end of input.
  * The key is held too briefly in the tests for X's auto-repeat to start.
  * Usage: key_sink X Y WIDTH HEIGHT */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 static Display* display;
@@ -40,6 +44,14 @@ static void Answer(const char* command) {
         XUngrabKeyboard(display, CurrentTime);
         XSync(display, False);
         printf("ungrab\n");
+    } else if (strncmp(command, "keys ", 5) == 0) {
+        const struct timespec pause = {0, 10 * 1000 * 1000};
+        for (const char* key = command + 5; *key != '\0'; ++key) {
+            XTestFakeKeyEvent(display, zKey, *key == 'd', CurrentTime);
+            XSync(display, False);
+            nanosleep(&pause, NULL);
+        }
+        printf("keys\n");
     } else if (strcmp(command, "count") == 0) {
         XSync(display, False);
         HandleEvents();
@@ -80,7 +92,7 @@ int main(int argc, char** argv) {
     printf("window %lu\n", (unsigned long)window);
     fflush(stdout);
 
-    char line[64];
+    char line[256];
     size_t used = 0;
     for (;;) {
         struct pollfd fds[2] = {{0, POLLIN, 0}, {ConnectionNumber(display), POLLIN, 0}};

@@ -2,13 +2,14 @@
 # shellcheck disable=SC2046  # xdotool takes the presses as separate words
 # Sourced after lib/xvfb.sh and lib/game.sh by the tests of what counts as a
 # press while the focus, the pointer or another client take the keyboard.
-# The test defines focus_window WINDOW (how its desktop gives a window the
-# focus, returning once it has it) and starts the other client with
+# The test sets FOCUS, the xdotool command that gives a window the focus on
+# its desktop and returns once it has it, and starts the other client with
 # start_sink before its first case.
 #   start_sink           another client's window, tests/e2e/key_sink.c, at
 #                        the screen's top left -> SINK_WINDOW
 #   sink COMMAND         one command to it -> SINK_REPLY
 #   sink_presses         the presses of Z it has received -> SINK_Z
+#   presses KEY COUNT    xdotool arguments for COUNT quick presses of KEY
 #   play_case NAME WANT  a fresh game whose HiScore.dat holds 0; x starts a
 #                        run, case_NAME plays it. The run's line in Log.txt
 #                        must say WANT presses and the best the game saved
@@ -17,7 +18,7 @@
 #                        A game the case has not ended is closed (exit 0).
 
 start_sink() {
-  [ -x ./key_sink ] || cc -o key_sink "$GAME_SOURCE/tests/e2e/key_sink.c" -lX11 || fail "cannot build key_sink"
+  [ -x ./key_sink ] || cc -o key_sink "$GAME_SOURCE/tests/e2e/key_sink.c" -lX11 -lXtst || fail "cannot build key_sink"
   coproc SINK { ./key_sink 0 0 150 100; }
   prepend_exit_trap "kill $SINK_PID 2>/dev/null"
   local line
@@ -35,17 +36,25 @@ sink_presses() {
   SINK_Z=${SINK_REPLY#z }
 }
 
+# Each round of a case is one xdotool process, FOCUS giving the focus: a
+# process costs a tenth of a second on a busy machine, and the rounds must
+# fit into the run's ten seconds. So must the presses: xdotool's own 12 ms
+# after each key event is left out (held 8 ms, released 15 ms as press_args).
+presses() {
+  local i
+  for ((i = 0; i < $2; i++)); do printf '%s ' keydown --delay 0 "$1" sleep 0.008 keyup --delay 0 "$1" sleep 0.015; done
+}
+
 # Z pressed and released in the other window while the pointer crosses the
 # inactive game: X sends the game a keymap with Z held after the crossing.
 case_crossing() {
   local _
   for _ in $(seq 1 10); do
-    focus_window "$SINK_WINDOW"
-    xdotool mousemove 60 40 keydown z sleep 0.02 mousemove --window "$GAME_WINDOW" 320 240 sleep 0.02 \
-      keyup z sleep 0.02 mousemove 60 40 sleep 0.02
-    focus_window "$GAME_WINDOW"
+    xdotool "${FOCUS[@]}" "$SINK_WINDOW" mousemove 60 40 keydown z sleep 0.02 \
+      mousemove --window "$GAME_WINDOW" 320 240 sleep 0.02 keyup z sleep 0.02 mousemove 60 40 sleep 0.02 \
+      "${FOCUS[@]}" "$GAME_WINDOW"
   done
-  xdotool mousemove --window "$GAME_WINDOW" 320 240 $(press_args z 19)
+  xdotool mousemove --window "$GAME_WINDOW" 320 240 $(presses z 19)
   SINK_WANT=10
 }
 
@@ -54,10 +63,7 @@ case_crossing() {
 case_leave_held() {
   local _
   for _ in $(seq 1 10); do
-    xdotool keydown z sleep 0.03
-    focus_window "$SINK_WINDOW"
-    xdotool keyup z sleep 0.02
-    focus_window "$GAME_WINDOW"
+    xdotool keydown z sleep 0.03 "${FOCUS[@]}" "$SINK_WINDOW" keyup z sleep 0.02 "${FOCUS[@]}" "$GAME_WINDOW"
   done
   SINK_WANT=0
 }
@@ -67,10 +73,7 @@ case_leave_held() {
 case_held_through() {
   local _
   for _ in $(seq 1 10); do
-    xdotool keydown z sleep 0.03
-    focus_window "$SINK_WINDOW"
-    focus_window "$GAME_WINDOW"
-    xdotool sleep 0.03 keyup z sleep 0.02
+    xdotool keydown z sleep 0.03 "${FOCUS[@]}" "$SINK_WINDOW" "${FOCUS[@]}" "$GAME_WINDOW" sleep 0.03 keyup z sleep 0.02
   done
   SINK_WANT=0
 }
@@ -80,26 +83,24 @@ case_held_through() {
 case_snapshot() {
   local _
   for _ in $(seq 1 10); do
-    focus_window "$SINK_WINDOW"
-    xdotool keydown z sleep 0.02
-    focus_window "$GAME_WINDOW"
-    xdotool sleep 0.03 keyup z sleep 0.02
+    xdotool "${FOCUS[@]}" "$SINK_WINDOW" keydown z sleep 0.02 "${FOCUS[@]}" "$GAME_WINDOW" sleep 0.03 keyup z sleep 0.02
   done
   SINK_WANT=10
 }
 
 # Z held in the game when another client grabs the keyboard; released and
-# pressed four times during the grab, still held as the grab ends: only the
-# press before the grab counts.
+# pressed three times during the grab, pressed again and still held as the
+# grab ends: only the press before the grab counts. The other client types
+# the keys itself (XTest), which keeps the rounds quick.
 case_grab() {
   local _
   for _ in $(seq 1 10); do
-    xdotool keydown z sleep 0.03
+    sink "keys d"
     sink grab
     [ "$SINK_REPLY" = "grab 0" ] || fail "grab: expected key_sink to grab the keyboard, got '$SINK_REPLY'"
-    xdotool keyup z sleep 0.02 $(press_args z 3) keydown z sleep 0.02
+    sink "keys ududududd"
     sink ungrab
-    xdotool sleep 0.02 keyup z sleep 0.02
+    sink "keys u"
   done
   SINK_WANT=40
 }
@@ -107,7 +108,7 @@ case_grab() {
 # The window destroyed by another client (XDestroyWindow) in the middle of a
 # run: a close, exit 0, the run's line written.
 case_destroyed() {
-  xdotool $(press_args z 15) sleep 0.1
+  xdotool $(presses z 15) sleep 0.1
   xdotool windowclose "$GAME_WINDOW" || fail "destroyed: xdotool could not destroy the game's window"
   wait_game_exit 10
   [ "$GAME_STATUS" = 0 ] || fail "destroyed: expected exit code 0, got $GAME_STATUS; output: $(cat game.out)"
@@ -125,12 +126,12 @@ expect_hang_up_close() {
   grep -q '^kit ended$' Log.txt || fail "$1: expected the kit to end, got: $(tail -3 Log.txt)"
 }
 case_hang_up_run() {
-  xdotool $(press_args z 15) sleep 0.1
+  xdotool $(presses z 15) sleep 0.1
   kill -HUP "$GAME_PID"
   expect_hang_up_close "hang-up in a run"
 }
 case_hang_up_result() {
-  xdotool $(press_args z 15)
+  xdotool $(presses z 15)
   wait_run_line 1 20 || fail "hang-up on the result: expected the run to end, got: $(cat Log.txt)"
   wait_hiscore 1 5
   kill -HUP "$GAME_PID"
@@ -138,18 +139,22 @@ case_hang_up_result() {
 }
 
 play_case() {
-  local name=$1 want=$2 base best
+  local name=$1 want=$2 base best started took
   printf '\0\0\0\0' > HiScore.dat
   SINK_WANT=
   sink_presses
   base=$SINK_Z
   start_game "$GAME"
   find_game_window
-  focus_window "$GAME_WINDOW"
-  xdotool mousemove --window "$GAME_WINDOW" 320 240
+  xdotool "${FOCUS[@]}" "$GAME_WINDOW" mousemove --window "$GAME_WINDOW" 320 240 ||
+    fail "$name: cannot give the game the focus"
   wait_for_screen start_screen 10 || fail "$name: expected the start screen, see the saved shot"
   xdotool keydown x sleep 0.05 keyup x sleep 0.1 || fail "$name: xdotool could not press x"
+  started=$(date +%s%N)
   "case_$name"
+  took=$((($(date +%s%N) - started) / 1000000))
+  [ "$took" -lt 9500 ] ||
+    fail "$name: the case took $took ms, too close to the run's ten seconds for its count to mean anything (a busy machine?)"
   wait_run_line 1 25 || fail "$name: expected a run line in Log.txt, got: $(cat Log.txt)"
   [[ $RUN_LINE == "run: $want presses, score $((want / 10)), "* ]] ||
     fail "$name: expected $want presses counted, got '$RUN_LINE'; HiScore.dat holds bytes $(hiscore_bytes)"
@@ -170,5 +175,34 @@ play_case() {
     wait_game_exit 10
     [ "$GAME_STATUS" = 0 ] || fail "$name: expected exit code 0 after the close, got $GAME_STATUS"
   fi
-  echo "case $name: $want presses, best $best"
+  echo "case $name: $want presses, best $best (played in $took ms)"
+}
+
+# The window manager's own focus changes (openbox): Alt+Tab to the other
+# window and back, five times, nothing held; then 19 presses.
+case_alt_tab() {
+  local _
+  for _ in $(seq 1 5); do
+    xdotool key alt+Tab
+    wait_active "$SINK_WINDOW" 5 || fail "alt_tab: expected Alt+Tab to activate the other window, got $(active_window)"
+    xdotool key alt+Tab
+    wait_active "$GAME_WINDOW" 5 || fail "alt_tab: expected Alt+Tab to activate the game, got $(active_window)"
+  done
+  xdotool $(presses z 19)
+  SINK_WANT=0
+}
+
+# Focus follows the mouse (openbox followMouse): 100 presses, ten each time
+# the pointer has moved into the game or into the other window and the focus
+# has followed; the 50 made in the game count, the other 50 reach the other
+# client.
+case_follow_mouse() {
+  local _ moves=()
+  for _ in $(seq 1 5); do
+    moves+=(mousemove --window "$GAME_WINDOW" 320 240 sleep 0.25 $(presses z 10))
+    moves+=(mousemove --window "$SINK_WINDOW" 50 50 sleep 0.25 $(presses z 10))
+  done
+  xdotool "${moves[@]}" mousemove --window "$GAME_WINDOW" 320 240
+  wait_active "$GAME_WINDOW" 5 || fail "follow_mouse: expected the focus back in the game"
+  SINK_WANT=50
 }

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced after lib/xvfb.sh by the tests that run the game under a real
 # window manager, openbox with Debian's default settings.
-#   start_openbox          starts openbox on $DISPLAY, waits until it manages
+#   start_openbox [RC]     starts openbox on $DISPLAY, waits until it manages;
+#                          RC: a settings file of the test's own instead
 #   active_window          the window the manager has made active (decimal)
 #   wait_active WINDOW S   until WINDOW is the active one, at most S seconds
 #   frame_of WINDOW        the frame around WINDOW: "X Y WIDTH HEIGHT"
@@ -12,7 +13,7 @@ start_openbox() {
   home=$(mktemp -d)
   at_exit "rm -rf '$home'"
   # A home of its own: no one's own openbox settings apply.
-  HOME=$home openbox > "$home/openbox.log" 2>&1 &
+  HOME=$home openbox ${1:+--config-file "$1"} > "$home/openbox.log" 2>&1 &
   OPENBOX_PID=$!
   at_exit "kill $OPENBOX_PID 2>/dev/null; wait $OPENBOX_PID 2>/dev/null"
   for _ in $(seq 1 200); do
