@@ -2,7 +2,7 @@
 # An input method running for the desktop, reached through XIM, does not
 # swallow Z: the game starts with XMODIFIERS naming it and 1,000 presses at
 # 1,000 a second (0.5 ms held) count 1,000, read from the run's line in
-# Log.txt. Once with uim's XIM bridge, once with IBus (in a D-Bus session of
+# Log.txt and from the best the game saved (100; no HiScore.dat before). Once with uim's XIM bridge, once with IBus (in a D-Bus session of
 # its own).
 #   $1: the game binary   $2: the source tree
 set -u
@@ -32,6 +32,7 @@ play_under() {
   wait_run_line 1 25 || fail "$im: expected a run line in Log.txt, got none; HiScore.dat holds '$(hiscore_bytes)'"
   [[ $RUN_LINE == "run: 1000 presses, score 100,"* ]] ||
     fail "$im: expected 'run: 1000 presses, score 100, ...', got '$RUN_LINE'"
+  wait_hiscore 100 5
   close_window "$GAME_WINDOW"
   wait_game_exit 5
   echo "$im: $RUN_LINE"
