@@ -15,6 +15,8 @@
 #                        must say WANT presses and the best the game saved
 #                        must be WANT / 10; SINK_WANT, when the case sets it,
 #                        is how many presses of Z the other client received.
+#                        A case plays within the run's ten seconds unless
+#                        it sets OUTLASTS_RUN (it waits for the run's end).
 #                        A game the case has not ended is closed (exit 0).
 
 start_sink() {
@@ -131,6 +133,7 @@ case_hang_up_run() {
   expect_hang_up_close "hang-up in a run"
 }
 case_hang_up_result() {
+  OUTLASTS_RUN=yes
   xdotool $(presses z 15)
   wait_run_line 1 20 || fail "hang-up on the result: expected the run to end, got: $(cat Log.txt)"
   wait_hiscore 1 5
@@ -142,6 +145,7 @@ play_case() {
   local name=$1 want=$2 base best started took
   printf '\0\0\0\0' > HiScore.dat
   SINK_WANT=
+  OUTLASTS_RUN=
   sink_presses
   base=$SINK_Z
   start_game "$GAME"
@@ -153,7 +157,7 @@ play_case() {
   started=$(date +%s%N)
   "case_$name"
   took=$((($(date +%s%N) - started) / 1000000))
-  [ "$took" -lt 9500 ] ||
+  [ -n "$OUTLASTS_RUN" ] || [ "$took" -lt 9500 ] ||
     fail "$name: the case took $took ms, too close to the run's ten seconds for its count to mean anything (a busy machine?)"
   wait_run_line 1 25 || fail "$name: expected a run line in Log.txt, got: $(cat Log.txt)"
   [[ $RUN_LINE == "run: $want presses, score $((want / 10)), "* ]] ||
