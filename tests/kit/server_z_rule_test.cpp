@@ -51,19 +51,32 @@ XEvent Enter() {
 // E: the pointer enters; K/k: a keymap with Z held/up.
 XEvent EventFor(char letter) {
     switch (letter) {
-        case 'D': return Key(KeyPress, kOurs, kZ);
-        case 'U': return Key(KeyRelease, kOurs, kZ);
-        case 'o': return Key(KeyPress, kOurs, kZ + 1);
-        case 'w': return Key(KeyPress, kOther, kZ);
-        case 'I': return Focus(FocusIn, NotifyNormal, NotifyNonlinear);
-        case 'O': return Focus(FocusOut, NotifyNormal, NotifyNonlinear);
-        case 'P': return Focus(FocusIn, NotifyNormal, NotifyPointer);
-        case 'W': return Focus(FocusIn, NotifyWhileGrabbed, NotifyNonlinear);
-        case 'G': return Focus(FocusOut, NotifyGrab, NotifyNonlinear);
-        case 'g': return Focus(FocusIn, NotifyUngrab, NotifyNonlinear);
-        case 'E': return Enter();
-        case 'K': return Keymap(true);
-        default: return Keymap(false);
+        case 'D':
+            return Key(KeyPress, kOurs, kZ);
+        case 'U':
+            return Key(KeyRelease, kOurs, kZ);
+        case 'o':
+            return Key(KeyPress, kOurs, kZ + 1);
+        case 'w':
+            return Key(KeyPress, kOther, kZ);
+        case 'I':
+            return Focus(FocusIn, NotifyNormal, NotifyNonlinear);
+        case 'O':
+            return Focus(FocusOut, NotifyNormal, NotifyNonlinear);
+        case 'P':
+            return Focus(FocusIn, NotifyNormal, NotifyPointer);
+        case 'W':
+            return Focus(FocusIn, NotifyWhileGrabbed, NotifyNonlinear);
+        case 'G':
+            return Focus(FocusOut, NotifyGrab, NotifyNonlinear);
+        case 'g':
+            return Focus(FocusIn, NotifyUngrab, NotifyNonlinear);
+        case 'E':
+            return Enter();
+        case 'K':
+            return Keymap(true);
+        default:
+            return Keymap(false);
     }
 }
 
@@ -102,7 +115,8 @@ TEST(ServerZRule, EveryRow) {
         for (const char* event = row.events; *event != '\0'; ++event) {
             bool before = rule.down;
             bool changed = ApplyServerZRule(rule, EventFor(*event));
-            EXPECT_EQ(changed, before != rule.down) << row.name << ": the change reported at event " << *event;
+            EXPECT_EQ(changed, before != rule.down)
+                << row.name << ": the change reported at event " << *event;
             states += rule.down ? '1' : '0';
         }
         EXPECT_EQ(states, row.states) << row.name << " (events " << row.events << ")";
