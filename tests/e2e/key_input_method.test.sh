@@ -2,8 +2,8 @@
 # An input method running for the desktop, reached through XIM, does not
 # swallow Z: the game starts with XMODIFIERS naming it and 1,000 presses at
 # 1,000 a second (0.5 ms held) count 1,000, read from the run's line in
-# Log.txt and from the best the game saved (100; no HiScore.dat before). Once with uim's XIM bridge, once with IBus (in a D-Bus session of
-# its own).
+# Log.txt and from the best the game saved (100; no HiScore.dat before).
+# Once with uim's XIM bridge, once with IBus (in a D-Bus session of its own).
 #   $1: the game binary   $2: the source tree
 set -u
 # IBus talks over D-Bus: the test runs in a session bus of its own.
