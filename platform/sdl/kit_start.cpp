@@ -13,6 +13,7 @@
 #include "platform/sdl/session_bus.h"
 #include "platform/sdl/kit_window.h"
 #include "platform/sdl/run_tally.h"
+#include "platform/sdl/server_connection.h"
 #include "platform/sdl/server_keys.h"
 
 #include <SDL.h>
@@ -68,6 +69,7 @@ int ReadDesktopLayout() {
 }
 
 int FailStart() {
+    StopWatchingServerConnection();
     StopServerKeys();
     CloseAllJoypads();
     if (kit.window != nullptr) SDL_DestroyWindow(kit.window);
@@ -148,6 +150,7 @@ int InitKit() {
     SDL_DisableScreenSaver();
     ResetInputState();
     StartServerKeys(kit.window);
+    StartWatchingServerConnection(kit.window);
     OpenJoypadsPresent();
 
     Uint32 flags = SDL_GetWindowFlags(kit.window);
@@ -163,6 +166,7 @@ int InitKit() {
 int EndKit() {
     if (kit.phase == KitPhase::Off) return 0;
     EndRunTally();
+    StopWatchingServerConnection();
     StopServerKeys();
     EndDefaultFont();
     CloseAllJoypads();
