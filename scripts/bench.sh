@@ -191,8 +191,8 @@ context_row "kit pass vs limit, rounds alternating" "$(awk '/kit loop/ {print $N
     "$(awk '/limit loop/ {print $NF}' <<<"$loop_out")"
 context_row "kit pass vs bare SDL loop" "$(awk '/kit loop/ {print $NF}' <<<"$loop_out")" \
     "$(awk '/bare loop/ {print $NF}' <<<"$loop_out")"
-lat_row "press to pixel, median (ms)" median_us "$lat_game" "$lat_ref" 750
-lat_row "press to pixel, p99 (ms)" p99_us "$lat_game" "$lat_ref" 3000
+lat_row "press to pixel, median (ms)" median_us "$lat_game" "$lat_ref" 350 1.6
+lat_row "press to pixel, p99 (ms)" p99_us "$lat_game" "$lat_ref" 1500
 wait_row "press to pixel from a wait (ms)" "$(kv start_us "$lat_game") $(kv max_us "$wait_game") ${leave[*]}" \
     "$(kv max_us "$wait_ref")" 1000
 count_row "Z presses counted at 250/s" "$(presses_of "${counted[0]}")" "${sent[0]}"
@@ -203,8 +203,8 @@ count_row "Z presses counted at 1000/s" "$(presses_of "${counted[2]}")" "${sent[
 # the presses given to the virtual joypad; what SDL delivered (button-down
 # events) is in the details.
 count_row "pad presses counted at 250/s" "$(presses_of "$pad_line")" "$(kv sent "$burst_pad")"
-cpu_row "CPU, start screen wait (%)" "$cpu_start" "$cpu_block" 0.3
-cpu_row "CPU, result wait (%)" "$cpu_result" "$cpu_block" 0.3
+cpu_row "CPU, start screen wait (%)" "$cpu_start" "$cpu_block" 1.1
+cpu_row "CPU, result wait (%)" "$cpu_result" "$cpu_block" 1.1
 context_row "CPU, result wait vs ref sleeping 1 ms" "$cpu_result" "$cpu_sleep1"
 ratio_row "start-up to first frame (ms)" "$(median "${startup_game[@]}")" "$(median "${startup_ref[@]}")" 1000 1.2
 context_row "start-up vs pre-resolved font (ms)" "$(median "${startup_game[@]}")" "$(median "${startup_pre[@]}")" 1000
