@@ -1,10 +1,11 @@
 // The X connection under SDL's X11 driver: sleeping on it, and a thread that
 // tells the polling loop when it has something to read.
 //
-// A look at the socket from the loop (poll with no timeout) is a system call
-// of 1 to 4 us on these machines, 40 to 150 loop passes: looking often enough
-// to read a press within a few tens of microseconds would cost the loop a
-// fifth of its rate or more. The thread costs the loop one load per pass: it
+// A look at the socket from the loop (poll with no timeout) is a system call,
+// 1 to 4 us on the virtual machines measured, 40 to 150 loop passes: looking
+// often enough to read a press within a few tens of microseconds would cost
+// the loop a fifth of its rate or more (bench/perf/input_check.c sets the
+// ways side by side). The thread costs the loop one load per pass: it
 // sleeps in poll() on the socket, sets a flag when data arrives, and sleeps
 // again only once the kit has pumped. It never reads the socket and calls no
 // Xlib or SDL function; the window, the front screen and the count stay the
