@@ -60,9 +60,10 @@ constexpr int kPadKeyboardAndJoypad1 = 0x1001;
 // Held while Z or the first joypad's first button is held.
 constexpr int kPadButton1 = 0x10;
 
-// The current held bits of the given pad; refreshed at most once per
-// millisecond tick. A press that began and ended since the previous
-// refresh still reads as held once.
+// The current held bits of the given pad; refreshed once per millisecond
+// tick, and within a tick as soon as the window system signals new input. A
+// press that began and ended since the previous refresh still reads as held
+// once.
 int GetPadState(int padType);
 // Milliseconds, kept to 31 bits: goes from 2^31 - 1 back to 0.
 int GetMillisecondCount(int unused);

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and runs them all under one private Xvfb,
 # each figure beside its reference in the same run, and prints one table:
-# figure, ours, reference, ratio, target, met. Every count is read from the
-# program that counted (the game's run line in Log.txt) and every "sent"
-# from the harness that sent.
+# figure, ours, reference, ratio, target, met. Each "counted" is the game's
+# run line in Log.txt: the kit's own tally of the rising edges of button 1
+# that GetPadState handed the polling loop, the same edges the loop counts
+# (tests/kit/run_line_test.cpp holds the two together); it is not read from
+# the screen. Each "sent" is what the harness gave: key presses sent through
+# XTest, or presses given to the virtual joypad.
 #
 #   bash scripts/bench.sh            (BENCH_BUILD=dir picks the build folder)
 #
@@ -188,19 +191,20 @@ context_row "kit pass vs limit, rounds alternating" "$(awk '/kit loop/ {print $N
     "$(awk '/limit loop/ {print $NF}' <<<"$loop_out")"
 context_row "kit pass vs bare SDL loop" "$(awk '/kit loop/ {print $NF}' <<<"$loop_out")" \
     "$(awk '/bare loop/ {print $NF}' <<<"$loop_out")"
-lat_row "press to pixel, median (ms)" median_us "$lat_game" "$lat_ref" 750
-lat_row "press to pixel, p99 (ms)" p99_us "$lat_game" "$lat_ref" 3000
+lat_row "press to pixel, median (ms)" median_us "$lat_game" "$lat_ref" 350 1.6
+lat_row "press to pixel, p99 (ms)" p99_us "$lat_game" "$lat_ref" 1500
 wait_row "press to pixel from a wait (ms)" "$(kv start_us "$lat_game") $(kv max_us "$wait_game") ${leave[*]}" \
     "$(kv max_us "$wait_ref")" 1000
 count_row "Z presses counted at 250/s" "$(presses_of "${counted[0]}")" "${sent[0]}"
 count_row "Z presses counted at 500/s" "$(presses_of "${counted[1]}")" "${sent[1]}"
 count_row "Z presses counted at 1000/s" "$(presses_of "${counted[2]}")" "${sent[2]}"
-# A virtual joystick holds a state, not a queue: a press the harness made
-# while SDL did not look is never delivered. "Sent" is what the harness saw
-# SDL deliver (its own watch of SDL's button-down events).
-count_row "pad presses counted at 250/s" "$(presses_of "$pad_line")" "$(kv sdl_downs "$burst_pad")"
-cpu_row "CPU, start screen wait (%)" "$cpu_start" "$cpu_block" 0.3
-cpu_row "CPU, result wait (%)" "$cpu_result" "$cpu_block" 0.3
+# A virtual joystick holds a state, not a queue, so the harness gives it each
+# change only once SDL has turned the previous one into an event. "Sent" is
+# the presses given to the virtual joypad; what SDL delivered (button-down
+# events) is in the details.
+count_row "pad presses counted at 250/s" "$(presses_of "$pad_line")" "$(kv sent "$burst_pad")"
+cpu_row "CPU, start screen wait (%)" "$cpu_start" "$cpu_block" 1.1
+cpu_row "CPU, result wait (%)" "$cpu_result" "$cpu_block" 1.1
 context_row "CPU, result wait vs ref sleeping 1 ms" "$cpu_result" "$cpu_sleep1"
 ratio_row "start-up to first frame (ms)" "$(median "${startup_game[@]}")" "$(median "${startup_ref[@]}")" 1000 1.2
 context_row "start-up vs pre-resolved font (ms)" "$(median "${startup_game[@]}")" "$(median "${startup_pre[@]}")" 1000

@@ -95,19 +95,22 @@ context_row() {
   row "$name" "${ours:-error}" "${ref:-error}" "$ratio" "(context)" -
 }
 
-# lat_row NAME KEY GAMELINE REFLINE LIMIT_US: a percentile of both latency
-# runs, met when ours is within the limit and every press showed.
+# lat_row NAME KEY GAMELINE REFLINE LIMIT_US [MAXRATIO]: a percentile of
+# both latency runs, met when ours is within the limit (and within MAXRATIO x
+# the reference, when given) and every press showed.
 lat_row() {
-  local ours ref lost
+  local ours ref lost max=${6:-0} target
   ours=$(kv "$2" "$3"); ref=$(kv "$2" "$4"); lost=$(kv timeouts "$3")
+  target="<= $(awk "BEGIN {print $5 / 1000}") ms"
+  [ "$max" != 0 ] && target="$target, $max x"
   if [ -z "$ours" ] || [ -z "$ref" ] || [ "$ref" -le 0 ]; then
-    row "$1" "${ours:-error}" "${ref:-error}" - "<= $(awk "BEGIN {print $5 / 1000}") ms" NO; return
+    row "$1" "${ours:-error}" "${ref:-error}" - "$target" NO; return
   fi
   local ok
-  ok=$(met "$ours <= $5 && ${lost:-1} == 0")
+  ok=$(met "$ours <= $5 && ($max == 0 || $ours <= $max * $ref) && ${lost:-1} == 0")
   [ "${lost:-1}" != 0 ] && ok="$ok (${lost:-?} never shown)"
   row "$1" "$(awk "BEGIN {printf \"%.2f\", $ours / 1000}")" "$(awk "BEGIN {printf \"%.2f\", $ref / 1000}")" \
-      "$(awk "BEGIN {printf \"%.2f\", $ours / $ref}")" "<= $(awk "BEGIN {print $5 / 1000}") ms" "$ok"
+      "$(awk "BEGIN {printf \"%.2f\", $ours / $ref}")" "$target" "$ok"
 }
 
 # wait_row NAME "US US ..." REF_US LIMIT_US: the worst of a few presses made
@@ -140,10 +143,13 @@ count_row() {
   row "$name" "$counted" "$sent sent" "$ratio" "= sent" "$ok"
 }
 
-# cpu_row NAME OURS REF LIMIT: percent of one core, met at LIMIT or less.
+# cpu_row NAME OURS REF MAXRATIO: percent of one core, met at MAXRATIO x the
+# reference's or less.
 cpu_row() {
   local ratio=-
-  if [ -z "$2" ]; then row "$1" error "${3:-error}" - "<= $4 %" NO; return; fi
-  [ -n "$3" ] && awk "BEGIN {exit !($3 > 0)}" && ratio=$(awk "BEGIN {printf \"%.2f\", $2 / $3}")
-  row "$1" "$2" "${3:-error}" "$ratio" "<= $4 %" "$(met "$2 <= $4")"
+  if [ -z "$2" ] || [ -z "$3" ] || ! awk "BEGIN {exit !($3 > 0)}"; then
+    row "$1" "${2:-error}" "${3:-error}" - "<= $4 x ref" NO; return
+  fi
+  ratio=$(awk "BEGIN {printf \"%.2f\", $2 / $3}")
+  row "$1" "$2" "$3" "$ratio" "<= $4 x ref" "$(met "$2 <= $4 * $3")"
 }

@@ -31,16 +31,51 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return out;
 }
 
+// In blocks of 16 pixels compared at once, then pixel by pixel: where the
+// row first differs from `filled` (its x1..x2 part), and where the last
+// difference ends. The row differs somewhere.
+constexpr int kBlock = 16;
+int FirstOtherThan(const uint32_t* row, int x1, int x2, const uint32_t* filled) {
+    int x = x1;
+    while (x + kBlock <= x2 && memcmp(row + x, filled, sizeof(uint32_t) * kBlock) == 0) x += kBlock;
+    while (row[x] == filled[0]) ++x;
+    return x;
+}
+int EndOfOtherThan(const uint32_t* row, int x1, int x2, const uint32_t* filled) {
+    int x = x2;
+    while (x - kBlock >= x1 && memcmp(row + x - kBlock, filled, sizeof(uint32_t) * kBlock) == 0) x -= kBlock;
+    while (row[x - 1] == filled[0]) --x;
+    return x;
+}
+
+// Fills the box and records as changed only the part of it whose pixels took
+// a new colour. Filling a whole screen where most pixels have the colour
+// already (the start screen drawn over a result) then leaves the next
+// present a small rectangle to compare and copy instead of the whole image.
+// Every pixel that differs from what the window shows stays inside a changed
+// rectangle: a pixel the fill leaves alone keeps its value.
 void FillClipped(int x1, int y1, int x2, int y2, uint32_t rgb) {
     x1 = std::clamp(x1, 0, kScreenWidth);
     x2 = std::clamp(x2, 0, kScreenWidth);
     y1 = std::clamp(y1, 0, kScreenHeight);
     y2 = std::clamp(y2, 0, kScreenHeight);
     if (x1 >= x2 || y1 >= y2) return;
+    uint32_t filled[kScreenWidth];
+    std::fill(filled, filled + (x2 - x1), rgb);
+    const size_t rowBytes = sizeof(uint32_t) * size_t(x2 - x1);
+    int left = x2, right = x1, top = y2, bottom = y1;
     for (int y = y1; y < y2; ++y) {
-        std::fill(pixels + y * kScreenWidth + x1, pixels + y * kScreenWidth + x2, rgb);
+        uint32_t* row = pixels + y * kScreenWidth;
+        if (memcmp(row + x1, filled, rowBytes) == 0) continue;
+        int first = FirstOtherThan(row, x1, x2, filled);
+        int last = EndOfOtherThan(row, x1, x2, filled);
+        std::fill(row + first, row + last, rgb);
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y + 1;
     }
-    MarkFrontScreenChanged(x1, y1, x2, y2);
+    if (top < bottom) MarkFrontScreenChanged(left, top, right, bottom);
 }
 
 // The window's surface, in the front screen's own layout, as a second image

@@ -5,6 +5,7 @@
 #include "platform/sdl/kit_input.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/kit_session.h"
+#include "platform/sdl/server_connection.h"
 #include "platform/sdl/server_keys.h"
 #include "platform/sdl/server_window.h"
 
@@ -120,6 +121,8 @@ void PumpKitEvents() {
     // Joysticks are updated here, not inside every SDL_PumpEvents.
     SDL_JoystickUpdate();
     SDL_PumpEvents();
+    // What the connection held is read now: its watcher may look again.
+    if (serverInputSignalled.load(std::memory_order_relaxed)) AcknowledgeServerInput();
     SDL_Event batch[64];
     int count;
     do {

@@ -9,6 +9,7 @@
 #include "platform/sdl/kit_input.h"
 #include "platform/sdl/kit_session.h"
 #include "platform/sdl/run_tally.h"
+#include "platform/sdl/server_connection.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -129,7 +130,13 @@ bool AnythingHeld() {
 int GetPadState(int padType) {
     int bits = 0;
     if (KitActiveNow() || HoldWhileInactive()) {
-        if (kit.phase == KitPhase::Running) PumpKitEventsOnce(FreshMillis(kit.padSerial));
+        // SDL is pumped on a new millisecond, or within one as soon as the
+        // window system's connection shows that input has arrived.
+        if (kit.phase == KitPhase::Running) {
+            uint64_t millis = FreshMillis(kit.padSerial);
+            if (InputArrivedSinceTick()) kit.pumpedMillis = kNeverPumped;
+            PumpKitEventsOnce(millis);
+        }
         if ((padType & kKeyboardFlag) != 0 && ReadButton(zKey)) bits |= kPadButton1;
         if ((padType & kJoypadNumberMask) == 1 && ReadFirstJoypadButton()) bits |= kPadButton1;
     }

@@ -5,6 +5,7 @@
 #include "platform/sdl/kit_hold.h"
 #include "platform/sdl/kit_session.h"
 #include "platform/sdl/kit_sleep.h"
+#include "platform/sdl/server_connection.h"
 
 bool HoldWhileInactive() {
     // Before InitKit and after EndKit there is no window to wait for.
@@ -24,11 +25,17 @@ bool HoldWhileInactive() {
 
 int PumpMessages() {
     if (kit.phase != KitPhase::Running) return -1;
-    // SDL is pumped once per millisecond at most: a pass within the same
-    // millisecond only checks the kit's own state.
+    // SDL is pumped once per millisecond here; within a millisecond
+    // GetPadState pumps as soon as input has arrived. A pass with nothing new
+    // only checks the kit's own state.
     PumpKitEventsOnce(FreshMillis(kit.pumpSerial));
     if (!kit.active && !HoldWhileInactive()) return -1;
     if (kit.phase != KitPhase::Running) return -1;
-    if (FrontScreenHasChanges()) PresentFrontScreen(kit.window);
+    if (FrontScreenHasChanges()) {
+        PresentFrontScreen(kit.window);
+        // A press that arrived while the present waited for the X server was
+        // read into Xlib's queue then: the next pass looks there.
+        LookAtServerQueueNextCall();
+    }
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "platform/sdl/joypads.h"
 #include "platform/sdl/kit_clock.h"
 #include "platform/sdl/kit_session.h"
-#include "platform/sdl/server_keys.h"
+#include "platform/sdl/server_connection.h"
 
 #include <SDL.h>
 #include <algorithm>

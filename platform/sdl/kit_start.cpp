@@ -14,6 +14,7 @@
 #include "platform/sdl/session_bus.h"
 #include "platform/sdl/kit_window.h"
 #include "platform/sdl/run_tally.h"
+#include "platform/sdl/server_connection.h"
 #include "platform/sdl/server_keys.h"
 #include "platform/sdl/server_window.h"
 
@@ -70,6 +71,7 @@ int ReadDesktopLayout() {
 }
 
 int FailStart() {
+    StopWatchingServerConnection();
     StopServerKeys();
     CloseAllJoypads();
     if (kit.window != nullptr) SDL_DestroyWindow(kit.window);
@@ -155,6 +157,7 @@ int InitKit() {
     SDL_DisableScreenSaver();
     ResetInputState();
     StartServerKeys(kit.window);
+    StartWatchingServerConnection(kit.window);
     OpenJoypadsPresent();
 
     Uint32 flags = SDL_GetWindowFlags(kit.window);
@@ -170,6 +173,7 @@ int InitKit() {
 int EndKit() {
     if (kit.phase == KitPhase::Off) return 0;
     EndRunTally();
+    StopWatchingServerConnection();
     StopServerKeys();
     EndDefaultFont();
     CloseAllJoypads();

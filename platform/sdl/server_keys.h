@@ -16,10 +16,6 @@ union SDL_Event;
 bool StartServerKeys(SDL_Window* window);
 // Stops it; called when the kit ends.
 void StopServerKeys();
-// Sleeps until the X connection has something to read, for at most
-// timeoutMs milliseconds; false, at once, without an X connection. Cheaper
-// than SDL's own wait, which pumps and looks several times around it.
-bool SleepOnServerConnection(int timeoutMs);
 // One window-system event (SDL_SYSWMEVENT). Changes of the key at Z's place
 // reach the kit's input through NoteServerZ.
 void HandleServerKeyEvent(const SDL_Event& event);

@@ -11,8 +11,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
-#include <poll.h>
-
 #include <cstring>
 
 namespace {
@@ -80,16 +78,6 @@ void StopServerKeys() {
     taking = false;
     ourDisplay = nullptr;
     ourWindow = 0;
-}
-
-bool SleepOnServerConnection(int timeoutMs) {
-    if (!taking) return false;
-    // Events that Xlib has read already are not on the connection any more.
-    if (XEventsQueued(ourDisplay, QueuedAlready) > 0) return true;
-    XFlush(ourDisplay);
-    pollfd connection{ConnectionNumber(ourDisplay), POLLIN, 0};
-    poll(&connection, 1, timeoutMs);
-    return true;
 }
 
 void HandleServerKeyEvent(const SDL_Event& event) {

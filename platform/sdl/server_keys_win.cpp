@@ -5,4 +5,3 @@
 bool StartServerKeys(SDL_Window*) { return false; }
 void StopServerKeys() {}
 void HandleServerKeyEvent(const SDL_Event&) {}
-bool SleepOnServerConnection(int) { return false; }

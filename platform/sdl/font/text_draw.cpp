@@ -27,8 +27,17 @@ uint32_t Blend(uint32_t below, uint32_t text, int a) {
     return result;
 }
 
+void Touch(Box* touched, int x, int y) {
+    touched->x1 = std::min(touched->x1, x);
+    touched->y1 = std::min(touched->y1, y);
+    touched->x2 = std::max(touched->x2, x + 1);
+    touched->y2 = std::max(touched->y2, y + 1);
+}
+
 // Lays one glyph with its top-left at (gx, gy), clipped to the screen; only
-// the pixels under the glyph's ink change.
+// the pixels under the glyph's ink change. Only pixels that take a new value
+// count as touched: text drawn again where it stands already (the start
+// screen's labels over a result) leaves nothing for the next present.
 void LayGlyph(const GlyphImage& glyph, long long gx, long long gy, uint32_t colour, Box* touched) {
     long long x1 = std::max(0LL, gx), x2 = std::min<long long>(kScreenWidth, gx + glyph.width);
     long long y1 = std::max(0LL, gy), y2 = std::min<long long>(kScreenHeight, gy + glyph.height);
@@ -38,17 +47,13 @@ void LayGlyph(const GlyphImage& glyph, long long gx, long long gy, uint32_t colo
         const uint8_t* opacity = &glyph.opacity[static_cast<size_t>((y - gy) * glyph.width + (x1 - gx))];
         uint32_t* pixel = screen + y * kScreenWidth + x1;
         for (long long x = x1; x < x2; ++x, ++opacity, ++pixel) {
-            if (*opacity == 255) {
-                *pixel = colour;
-            } else if (*opacity != 0) {
-                *pixel = Blend(*pixel, colour, *opacity);
-            }
+            if (*opacity == 0) continue;
+            uint32_t now = *opacity == 255 ? colour : Blend(*pixel, colour, *opacity);
+            if (now == *pixel) continue;
+            *pixel = now;
+            Touch(touched, static_cast<int>(x), static_cast<int>(y));
         }
     }
-    touched->x1 = std::min(touched->x1, static_cast<int>(x1));
-    touched->y1 = std::min(touched->y1, static_cast<int>(y1));
-    touched->x2 = std::max(touched->x2, static_cast<int>(x2));
-    touched->y2 = std::max(touched->y2, static_cast<int>(y2));
 }
 
 }  // namespace
