@@ -114,7 +114,8 @@ bitmap width|26|4|48
 bitmap height (colour + mask)|30|4|96
 bitmap bits per pixel|36|2|24
 ROWS
-for f in $(grep -v '^ *//' "$src/resources/mashmeter.rc" | grep -o '"[^"]*"' | tr -d '"'); do
+# The files of the resource script's ICON and manifest (type 24) lines.
+for f in $(grep -E '^[A-Z0-9]+ +(ICON|24) +"' "$src/resources/mashmeter.rc" | grep -o '"[^"]*"' | tr -d '"'); do
   expect_true "resource file $f named by mashmeter.rc exists" test -f "$src/resources/$f"
 done
 
