@@ -137,6 +137,10 @@ void LogWhereTheWindowIs(SDL_Window* window) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && strcmp(driver, "wayland") == 0) {
         KitLog("the compositor places the window; its position is not told to programs");
+        int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+        KitLog("window %dx%d, its buffer %dx%d pixels", width, height, pixelWidth, pixelHeight);
         return;
     }
     // Whatever the window manager made of the request.
