@@ -4,7 +4,9 @@
 #      with a Start-menu entry; the entry starts the game in that folder,
 #      and Alt+F4 ends it with 0.
 #   2. While that game runs, a silent install over it and a silent
-#      uninstall end with a non-zero code and change no file.
+#      uninstall end with a non-zero code and change no file; run by the
+#      player, the installer asks to close the game, and cancelled it ends
+#      the same way.
 #   3. Installing again keeps the player's mashmeter.ini.
 #   4. The registration carries QuietUninstallString and EstimatedSize.
 #   5. The uninstaller removes the game, its entry and its registration,
@@ -57,6 +59,23 @@ rc=0
 wine "$installer" /S >install.out 2>&1 || rc=$?
 [ "$rc" != 0 ] || fail "expected a silent install over the running game to fail, it ended with 0"
 [ "$(snapshot)" = "$before" ] || fail "expected a refused install to change no file; before: $before; after: $(snapshot)"
+# Run by the player, the installer asks to close the game; cancelled, it ends
+# with a non-zero code too.
+wine "$installer" >asked.out 2>&1 &
+asked_pid=$!
+question=
+for _ in $(seq 1 150); do
+  question=$(xdotool search --onlyvisible --name '^mashmeter Setup$' 2>/dev/null | head -n 1)
+  [ -n "$question" ] && break
+  sleep 0.2
+done
+[ -n "$question" ] || fail "expected the installer to ask to close the game, no window came"
+xdotool windowfocus --sync "$question" key Escape || fail "xdotool could not answer the installer"
+rc=0
+timeout 30 tail --pid="$asked_pid" -f /dev/null
+wait "$asked_pid" || rc=$?
+[ "$rc" != 0 ] || fail "expected the installer cancelled while the game runs to end with a non-zero code"
+[ "$(snapshot)" = "$before" ] || fail "expected a cancelled install to change no file; after: $(snapshot)"
 # The uninstaller runs a copy of itself from the temporary folder unless told
 # where the install is (_?=): so told, its own exit code is seen.
 rc=0
