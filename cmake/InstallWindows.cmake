@@ -4,6 +4,7 @@
 #   mashmeter.exe     the game
 #   mashmeter.ini     example settings file (the installer keeps the player's)
 #   README.md
+#   LICENSE, THIRD-PARTY-NOTICES   the licence and those of the parts linked in
 #
 # `cpack` in the build directory makes mashmeter-<version>-win64.zip, which
 # runs wherever it is unpacked, and mashmeter-<version>-win64.exe, a per-user
@@ -12,6 +13,7 @@
 set(mashmeter_resources ${PROJECT_SOURCE_DIR}/resources)
 install(TARGETS mashmeter RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . OPTIONAL)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES DESTINATION .)
 install(FILES ${mashmeter_resources}/mashmeter.ini DESTINATION .)
 
 set(CPACK_PACKAGE_NAME mashmeter)
@@ -28,7 +30,9 @@ set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/windows)
 # CPack's default stub is 32-bit; a 64-bit one runs where only 64-bit Windows
 # programs can.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# VERSION_NUMBERS: the project's version as the four numbers Windows shows.
+string(CONCAT CPACK_NSIS_DEFINES "Target amd64-unicode\n"
+  "  !define VERSION_NUMBERS ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 set(CPACK_NSIS_PACKAGE_NAME mashmeter)
 set(CPACK_NSIS_DISPLAY_NAME mashmeter)
 set(CPACK_NSIS_INSTALLED_ICON_NAME mashmeter.exe)

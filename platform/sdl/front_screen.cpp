@@ -142,9 +142,13 @@ void MarkWholeFrontScreenChanged() {
     changed[0] = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
     frontScreenChangedRects = 1;
     shownKnown = false;
+    ForgetScaledFrontScreen();
 }
 
+const SDL_Rect* FrontScreenChangedRects() { return changed; }
+
 int PresentFrontScreen(SDL_Window* window) {
+    if (frontScreenScale != 1) return PresentScaledFrontScreen(window);
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr || surface->w < kScreenWidth || surface->h < kScreenHeight) return -1;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return -1;

@@ -6,6 +6,8 @@
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
+// The largest whole multiple a window may show the screen at.
+constexpr int kMaxPixelScale = 8;
 
 // One 0x00RRGGBB word per pixel, row after row, kScreenWidth words a row.
 uint32_t* FrontScreenPixels();

@@ -5,6 +5,7 @@
 #include "platform/sdl/kit_input.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/kit_session.h"
+#include "platform/sdl/kit_window.h"
 #include "platform/sdl/server_connection.h"
 #include "platform/sdl/server_keys.h"
 #include "platform/sdl/server_window.h"
@@ -42,6 +43,9 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_LEAVE:
             ForgetPointerPosition();
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            FollowDisplayScale(kit.window);
             break;
         default:
             break;

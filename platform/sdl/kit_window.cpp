@@ -1,6 +1,8 @@
 // The window: creation, icon and placement.
 #include "platform/sdl/kit_window.h"
 #include "platform/sdl/desktop.h"
+#include "platform/sdl/display_scale.h"
+#include "platform/sdl/front_screen_present.h"
 #include "platform/sdl/kit_config.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/window_icon.h"
@@ -54,13 +56,15 @@ Frame WaitForFrame(SDL_Window* window) {
 // being its outer size with frame and caption: close to the centre, shifted
 // up and left by the frame. Where the desktop places windows itself
 // (Wayland) the request has no effect.
-void Place(SDL_Window* window, const KitConfig& config) {
+void Place(SDL_Window* window) {
     int display = SDL_GetWindowDisplayIndex(window);
     SDL_Rect screen;
     if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
     Frame frame = WaitForFrame(window);
-    int outerWidth = config.width + frame.left + frame.right;
-    int outerHeight = config.height + frame.top + frame.bottom;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    int outerWidth = width + frame.left + frame.right;
+    int outerHeight = height + frame.top + frame.bottom;
     int x = screen.x + (screen.w - outerWidth) / 2;
     int y = screen.y + (screen.h - outerHeight) / 2;
     SDL_SetWindowPosition(window, x, y);
@@ -68,10 +72,42 @@ void Place(SDL_Window* window, const KitConfig& config) {
            frame.top, frame.left, frame.bottom, frame.right, x, y, display);
 }
 
+// The window's fixed size: its limits in the order SDL accepts (a minimum
+// above the maximum is refused), then the size.
+void SetFixedSize(SDL_Window* window, int width, int height) {
+    int oldWidth = 0, oldHeight = 0;
+    SDL_GetWindowMaximumSize(window, &oldWidth, &oldHeight);
+    if (width >= oldWidth && height >= oldHeight) {
+        SDL_SetWindowMaximumSize(window, width, height);
+        SDL_SetWindowMinimumSize(window, width, height);
+    } else {
+        SDL_SetWindowMinimumSize(window, width, height);
+        SDL_SetWindowMaximumSize(window, width, height);
+    }
+    SDL_SetWindowSize(window, width, height);
+}
+
+// Takes the whole scale of the display that holds the window.
+bool TakeDisplayScale(SDL_Window* window, int width, int height) {
+    int display = SDL_GetWindowDisplayIndex(window);
+    int scale = WholePixelScaleOf(display < 0 ? 0 : display);
+    if (scale == frontScreenScale) return false;
+    frontScreenScale = scale;
+    SetFixedSize(window, width * scale, height * scale);
+    KitLog("display %d: each game pixel shown as %dx%d window pixels", display, scale, scale);
+    return true;
+}
+
+int configuredWidth = 0, configuredHeight = 0;
+
 }  // namespace
 
+void FollowDisplayScale(SDL_Window* window) {
+    if (TakeDisplayScale(window, configuredWidth, configuredHeight)) MarkWholeFrontScreenChanged();
+}
+
 SDL_Window* OpenKitWindow(const KitConfig& config) {
-    Uint32 flags = SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_HIDDEN | ScaleWindowFlags();
     if (!config.windowed) flags |= SDL_WINDOW_FULLSCREEN;
     SDL_Window* window = SDL_CreateWindow(config.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           config.width, config.height, flags);
@@ -80,14 +116,19 @@ SDL_Window* OpenKitWindow(const KitConfig& config) {
         return nullptr;
     }
     SetIcon(window, config.iconId);
+    configuredWidth = config.width;
+    configuredHeight = config.height;
+    frontScreenScale = 1;
+    if (config.windowed) TakeDisplayScale(window, config.width, config.height);
     SDL_ShowWindow(window);
     // The fixed size again, now that the window has its role on the
     // desktop: a Wayland compositor learns it before the first frame maps
     // the window, and floats the window instead of tiling it.
-    SDL_SetWindowMinimumSize(window, config.width, config.height);
-    SDL_SetWindowMaximumSize(window, config.width, config.height);
+    int width = config.width * frontScreenScale, height = config.height * frontScreenScale;
+    SDL_SetWindowMinimumSize(window, width, height);
+    SDL_SetWindowMaximumSize(window, width, height);
     // The frame is known only once the window is on the screen.
-    if (config.windowed) Place(window, config);
+    if (config.windowed) Place(window);
     SDL_RaiseWindow(window);
     return window;
 }
@@ -96,6 +137,10 @@ void LogWhereTheWindowIs(SDL_Window* window) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && strcmp(driver, "wayland") == 0) {
         KitLog("the compositor places the window; its position is not told to programs");
+        int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+        KitLog("window %dx%d, its buffer %dx%d pixels", width, height, pixelWidth, pixelHeight);
         return;
     }
     // Whatever the window manager made of the request.

@@ -5,7 +5,7 @@
 #      installed launcher starts the real game (under Xvfb) in a fresh
 #      per-user data directory with the example settings file;
 #   3. `cpack -G DEB` builds a package with the right control fields, files
-#      and dependencies;
+#      and dependencies, which lintian passes without an error or a warning;
 #   4. only with MASHMETER_INSTALL_DEB=1 (as root; it changes this system):
 #      apt-get installs the package, the installed game starts, and
 #      apt-get removes it again.
@@ -47,12 +47,18 @@ export XDG_RUNTIME_DIR=$scratch/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 echo "== building the game"
-cmake --build "$build" --target mashmeter -j2 >/dev/null
+# The programs and the generated documents that the install lays down.
+cmake --build "$build" --target mashmeter manual_pages package_changelog -j2 >/dev/null
 
 # Files below the prefix, the same for `cmake --install` and the package.
 expected_files=(
-  bin/mashmeter
-  bin/mashmeter-launch
+  games/mashmeter
+  games/mashmeter-launch
+  share/man/man6/mashmeter.6.gz
+  share/man/man6/mashmeter-launch.6.gz
+  share/doc/mashmeter/THIRD-PARTY-NOTICES
+  share/doc/mashmeter/copyright
+  share/doc/mashmeter/changelog.gz
   share/applications/mashmeter.desktop
   share/icons/hicolor/16x16/apps/mashmeter.png
   share/icons/hicolor/24x24/apps/mashmeter.png
@@ -108,7 +114,8 @@ bitmap width|26|4|48
 bitmap height (colour + mask)|30|4|96
 bitmap bits per pixel|36|2|24
 ROWS
-for f in $(grep -v '^ *//' "$src/resources/mashmeter.rc" | grep -o '"[^"]*"' | tr -d '"'); do
+# The files of the resource script's ICON and manifest (type 24) lines.
+for f in $(grep -E '^[A-Z0-9]+ +(ICON|24) +"' "$src/resources/mashmeter.rc" | grep -o '"[^"]*"' | tr -d '"'); do
   expect_true "resource file $f named by mashmeter.rc exists" test -f "$src/resources/$f"
 done
 
@@ -118,14 +125,15 @@ prefix="/opt/mash meter"
 root=$dest$prefix
 DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >/dev/null
 expect "installed files" "$expected_list" "$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)"
-for f in bin/mashmeter bin/mashmeter-launch; do
+for f in games/mashmeter games/mashmeter-launch; do
   expect_true "$f is executable" test -x "$root/$f"
 done
 # source | installed copy
 while IFS='|' read -r from to; do
   expect_true "$to is $from" cmp -s "$src/$from" "$root/$to"
 done <<'ROWS'
-scripts/mashmeter-launch|bin/mashmeter-launch
+scripts/mashmeter-launch|games/mashmeter-launch
+THIRD-PARTY-NOTICES|share/doc/mashmeter/THIRD-PARTY-NOTICES
 resources/mashmeter.desktop|share/applications/mashmeter.desktop
 resources/icons/mashmeter-16.png|share/icons/hicolor/16x16/apps/mashmeter.png
 resources/icons/mashmeter-256.png|share/icons/hicolor/256x256/apps/mashmeter.png
@@ -199,11 +207,11 @@ home_a="$scratch/home a"
 data_a="$scratch/data home a"
 home_b="$scratch/home b"
 mkdir "$home_a" "$home_b"
-run_launcher "XDG_DATA_HOME set, nothing there yet" "$root/bin" / "$data_a/mashmeter" "" \
+run_launcher "XDG_DATA_HOME set, nothing there yet" "$root/games" / "$data_a/mashmeter" "" \
   HOME="$home_a" XDG_DATA_HOME="$data_a"
-run_launcher "XDG_DATA_HOME unset, own settings file there" "$root/bin" "$root/bin" \
+run_launcher "XDG_DATA_HOME unset, own settings file there" "$root/games" "$root/games" \
   "$home_b/.local/share/mashmeter" "$custom_ini" HOME="$home_b"
-run_launcher "XDG_DATA_HOME relative, ignored" "$root/bin" "$scratch" \
+run_launcher "XDG_DATA_HOME relative, ignored" "$root/games" "$scratch" \
   "$home_a/.local/share/mashmeter" "" HOME="$home_a" XDG_DATA_HOME=relative
 expect_true "relative XDG_DATA_HOME made nothing" test ! -e "$scratch/relative"
 
@@ -245,7 +253,7 @@ expect "package files" "$(sed 's|^|usr/|' <<<"$expected_list")" \
 while read -r mode owner _ _ _ path; do
   case $path in
     */) continue ;;
-    ./usr/bin/*) expect "mode of $path" -rwxr-xr-x "$mode" ;;
+    ./usr/games/*) expect "mode of $path" -rwxr-xr-x "$mode" ;;
     *) expect "mode of $path" -rw-r--r-- "$mode" ;;
   esac
   expect "owner of $path" root/root "$owner"
@@ -255,7 +263,7 @@ unpacked=$scratch/unpacked
 dpkg-deb -x "$deb" "$unpacked"
 mkdir -p "$scratch/shlibs/debian"
 printf 'Source: mashmeter\n\nPackage: mashmeter\nArchitecture: any\n' > "$scratch/shlibs/debian/control"
-shlibs=$(cd "$scratch/shlibs" && dpkg-shlibdeps -O "$unpacked/usr/bin/mashmeter" 2>/dev/null)
+shlibs=$(cd "$scratch/shlibs" && dpkg-shlibdeps -O "$unpacked/usr/games/mashmeter" 2>/dev/null)
 # Each as "name" or "name (>= version)": ours must name it, with a floor no lower.
 floor() {
   awk -F'[()]' -v p="$1" '{ n = $1; gsub(/ /, "", n) }
@@ -270,6 +278,29 @@ while read -r p; do
     dpkg --compare-versions "${have:-0}" ge "$need"
 done < <(tr ',' '\n' <<<"${shlibs#shlibs:Depends=}" | sed -E 's/^ *([^ (]+).*/\1/')
 
+# The package's documents: the project's licence in Debian's copyright
+# format, and a changelog whose latest entry is this version.
+copyright=$unpacked/usr/share/doc/mashmeter/copyright
+expect "copyright file format" \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$(head -n 1 "$copyright")"
+expect "copyright file: the licence text is LICENSE's" \
+  "$(sed -n '/^Permission /,$p' "$src/LICENSE")" \
+  "$(sed -n '/^License: Expat$/,/^$/p' "$copyright" | sed -e '1d' -e 's/^ //' -e 's/^\.$//')"
+gzip -dc "$unpacked/usr/share/doc/mashmeter/changelog.gz" >"$scratch/changelog"
+expect "changelog's latest version" "$version" "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)"
+# Each program in the package has its manual page, named after it.
+for program in "$unpacked"/usr/games/*; do
+  page=$unpacked/usr/share/man/man6/$(basename "$program").6.gz
+  expect "manual page of $(basename "$program") is named after it" \
+    "$(basename "$program")" "$(gzip -dc "$page" 2>/dev/null | sed -n 's/^\.TH \([^ ]*\) .*/\1/p' | tr 'A-Z' 'a-z' | sed 's/\\-/-/g')"
+done
+# lintian: no error and no warning (its notes on style are allowed).
+if lintian --fail-on error,warning "$deb" >"$scratch/lintian.out" 2>&1; then
+  pass
+else
+  miss "lintian finds errors or warnings in the package: $(grep -E "^[EW]: " "$scratch/lintian.out" || tail -n 5 "$scratch/lintian.out")"
+fi
+
 if [ "${MASHMETER_INSTALL_DEB:-}" == 1 ]; then
   echo "== apt-get install of the package into this system"
   [ "$(id -u)" -eq 0 ] || fail "MASHMETER_INSTALL_DEB=1 needs root"
@@ -279,17 +310,18 @@ if [ "${MASHMETER_INSTALL_DEB:-}" == 1 ]; then
   (cd "$pkgdir" && DEBIAN_FRONTEND=noninteractive apt-get install -y --reinstall \
      "./$(basename "$deb")" >"$scratch/apt.out" 2>&1) ||
     { cat "$scratch/apt.out" >&2; fail "apt-get install failed"; }
-  expect_true "/usr/bin/mashmeter is there" test -x /usr/bin/mashmeter
+  expect_true "/usr/games/mashmeter is there" test -x /usr/games/mashmeter
+  expect "man finds the manual page of mashmeter-launch" /usr/share/man/man6/mashmeter-launch.6.gz "$(man -w mashmeter-launch 2>&1)"
   expect "dpkg -s mashmeter: Status" "install ok installed" \
     "$(dpkg-query -W -f='${Status}' mashmeter 2>&1)"
   expect_true "dpkg -s mashmeter" dpkg -s mashmeter >/dev/null
   home_c="$scratch/home c"
   mkdir "$home_c"
-  run_launcher "installed package, fresh home" /usr/bin "$home_c" \
+  run_launcher "installed package, fresh home" /usr/games "$home_c" \
     "$home_c/.local/share/mashmeter" "" HOME="$home_c"
   (DEBIAN_FRONTEND=noninteractive apt-get remove -y mashmeter >"$scratch/apt.out" 2>&1) ||
     { cat "$scratch/apt.out" >&2; fail "apt-get remove failed"; }
-  expect_true "/usr/bin/mashmeter is gone after removal" test ! -e /usr/bin/mashmeter
+  expect_true "/usr/games/mashmeter is gone after removal" test ! -e /usr/games/mashmeter
 fi
 
 echo "install: $passed passed, $failed failed"

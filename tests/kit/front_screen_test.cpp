@@ -114,6 +114,51 @@ TEST_F(FrontScreen, RedrawBringsEveryDifferenceToTheWindow) {
     EXPECT_EQ(WindowPixelAt(605, 405), kInk) << "expected the box copied again";
 }
 
+// The window at twice the size, as at a display scale of 200 %: every game
+// pixel is a solid 2 x 2 block of its colour, after a first copy, after a
+// redraw that moves a box, and after the window lost its pixels.
+TEST_F(FrontScreen, ScaledWindowShowsEachGamePixelAsASolidBlock) {
+    constexpr int kScale = 2;
+    SDL_SetWindowMaximumSize(kit.window, kScreenWidth * kScale, kScreenHeight * kScale);
+    SDL_SetWindowSize(kit.window, kScreenWidth * kScale, kScreenHeight * kScale);
+    frontScreenScale = kScale;
+    MarkWholeFrontScreenChanged();
+    // Single pixels of differing colours next to each other: any blend or
+    // off-by-one shows.
+    auto firstWrongBlock = [] {
+        const uint32_t* pixels = FrontScreenPixels();
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                for (int k = 0; k < kScale * kScale; ++k) {
+                    if (WindowPixelAt(x * kScale + k % kScale, y * kScale + k / kScale) != pixels[y * kScreenWidth + x])
+                        return y * kScreenWidth + x;
+                }
+            }
+        }
+        return -1;
+    };
+    auto expectSolidBlocks = [&](const char* when) {
+        int wrong = firstWrongBlock();
+        EXPECT_EQ(wrong, -1) << when << ": expected every game pixel as a solid " << kScale << "x" << kScale
+                             << " block; first wrong at (" << wrong % kScreenWidth << ", " << wrong / kScreenWidth
+                             << ")";
+    };
+    FillBox(0, 0, 640, 480, 0, 1);
+    for (int i = 0; i < 40; ++i) FillBox(100 + i, 50 + i % 3, 101 + i, 51 + i % 3, 0x010203 * (i + 1), 1);
+    FillBox(639, 479, 640, 480, int(kInk), 1);
+    ASSERT_EQ(PumpMessages(), 0);
+    expectSolidBlocks("first copy");
+    FillBox(0, 0, 640, 480, 0, 1);
+    FillBox(600, 400, 610, 410, int(kInk), 1);
+    ASSERT_EQ(PumpMessages(), 0);
+    expectSolidBlocks("screen drawn anew with a box moved");
+    ScribbleOnWindow();
+    MarkWholeFrontScreenChanged();
+    ASSERT_EQ(PumpMessages(), 0);
+    expectSolidBlocks("window that lost its pixels");
+    frontScreenScale = 1;
+}
+
 TEST(ColourNumbers, ReadInTheDesktopsLayout) {
     const struct {
         int layout;

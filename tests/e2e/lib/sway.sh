@@ -7,7 +7,8 @@
 #                             mashmeter-e2e, anyone else plays as himself
 #   share_workdir          hands $WORKDIR and its runtime directory to the player
 #   as_player CMD...       CMD as the player, with only the desktop's variables
-#   start_sway             headless sway on a 1024 x 768 output -> WAYLAND_DISPLAY, SWAYSOCK
+#   start_sway [CONFIG]    headless sway on a 1024 x 768 output, CONFIG lines
+#                          added to its configuration -> WAYLAND_DISPLAY, SWAYSOCK
 #   start_keyboard         a virtual keyboard that stays for the whole test
 #   player_game_command BINARY    the command that runs the game as the
 #                          player -> PLAYER_GAME (array)
@@ -71,7 +72,7 @@ as_player() {
 }
 
 start_sway() {
-  printf 'output HEADLESS-1 resolution 1024x768\n' > sway.conf
+  printf 'output HEADLESS-1 resolution 1024x768\n%s\n' "${1:-}" > sway.conf
   [ "$(id -u)" -eq 0 ] && chown "$PLAYER:" sway.conf
   # No display for Xwayland, no input devices: keys come from wtype's
   # virtual keyboard.

@@ -16,7 +16,8 @@
 # MASHMETER_PRIVATE_NETWORK=1 in the environment marks a script as already
 # inside one (set on the way in), so it is not started again.
 #
-#   start_xvfb [depth]   starts a private Xvfb (default depth 24) on a display
+#   start_xvfb [depth] [size]
+#                        starts a private Xvfb (default depth 24, 1024x768) on a display
 #                        number Xvfb picks itself, exports DISPLAY
 #   make_workdir         makes a scratch working directory, $WORKDIR, and a
 #                        private $XDG_RUNTIME_DIR inside it
@@ -49,11 +50,11 @@ at_exit() {
 }
 
 start_xvfb() {
-  local depth=${1:-24} number_file n
+  local depth=${1:-24} size=${2:-1024x768} number_file n
   number_file=$(mktemp)
   # -displayfd: Xvfb takes a free display number and writes it once it is
   # ready, so tests started side by side never share a display.
-  Xvfb -displayfd 3 -screen 0 1024x768x"$depth" -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${size}x$depth" -nolisten tcp -noreset \
        3>"$number_file" >/dev/null 2>&1 &
   XVFB_PID=$!
   at_exit "kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The game on a Wayland output of scale 2 (headless sway, 1920 x 1200 pixels,
+# 960 x 600 in the compositor's units), with the compositor told to blend
+# whatever it must scale itself:
+#   1. the window is 640 x 480 in the compositor's units and its buffer is
+#      1280 x 960 pixels (Log.txt);
+#   2. grim reads 1280 x 960 pixels, every game pixel a solid 2 x 2 block,
+#      and one pixel of each block gives the start screen.
+#   $1: the game binary   $2: the source tree
+set -u
+game=$(realpath "$1")
+source "$2/tests/e2e/lib/xvfb.sh"
+source "$2/tests/e2e/lib/game.sh"
+source "$2/tests/e2e/lib/sway.sh"
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+enter_game_workdir
+pick_player
+cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
+cp "$game" ./mashmeter || fail "cannot copy the game"
+share_workdir
+# A buffer left at scale 1 would be blended up, and its blocks would not be solid.
+start_sway 'output * resolution 1920x1200 scale 2 scale_filter linear'
+start_keyboard
+
+start_game_as_player "$WORKDIR/mashmeter"
+node=
+for _ in $(seq 1 200); do
+  node=$(game_node)
+  [ -n "$node" ] && [ "$(jq -r .focused <<<"$node")" = true ] && break
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$node" ] || fail "expected the game's window in sway within 20 s, got none; game output: $(cat game.out); log: $(cat Log.txt 2>/dev/null)"
+size=$(jq -r '"\(.window_rect.width)x\(.window_rect.height)"' <<<"$node")
+[ "$size" = 640x480 ] || fail "expected the window 640x480 in the compositor's units, got $size"
+grep -q '^window 640x480, its buffer 1280x960 pixels$' Log.txt ||
+  fail "expected a 1280x960 buffer in Log.txt, got: $(cat Log.txt)"
+
+# The start screen, read at the output's scale.
+for _ in $(seq 1 50); do
+  capture scaled.png && convert scaled.png -sample 50% shot.png && start_screen && break
+  sleep 0.2
+done
+start_screen || fail "expected the start screen, see $WORKDIR/scaled.png"
+[ "$(identify -format '%wx%h' scaled.png)" = 1280x960 ] ||
+  fail "expected grim to read 1280x960 pixels, got $(identify -format '%wx%h' scaled.png)"
+convert shot.png -sample 200% blocks-again.png
+differing=$(compare -metric AE scaled.png blocks-again.png null: 2>&1 || true)
+[ "$differing" = 0 ] || fail "expected every game pixel as a solid 2x2 block, $differing pixels differ; see $WORKDIR/scaled.png"
+
+as_player swaymsg '[app_id="mashmeter"] kill' >/dev/null || fail "swaymsg could not close the game's window"
+wait_game_exit 5
+[ "$GAME_STATUS" = 0 ] || fail "expected exit code 0 after the close, got $GAME_STATUS"
+
+echo "PASS: Wayland output at scale 2: window 640x480, buffer 1280x960, each game pixel a solid 2x2 block"
