@@ -3,6 +3,8 @@
 # Layout under the prefix:
 #   bin/mashmeter                                   the game
 #   bin/mashmeter-launch                            runs it in the player's data directory
+#   bin/mashmeter-report                            History.csv -> History.html
+#   share/man/man6/mashmeter-report.6               its manual page
 #   share/applications/mashmeter.desktop            desktop entry (runs mashmeter-launch)
 #   share/icons/hicolor/NxN/apps/mashmeter.png      icons with transparency, N = 16 to 256
 #   share/icons/hicolor/scalable/apps/mashmeter.svg the picture they are made from
@@ -15,7 +17,7 @@
 
 set(mashmeter_resources ${PROJECT_SOURCE_DIR}/resources)
 
-install(TARGETS mashmeter RUNTIME DESTINATION bin)
+install(TARGETS mashmeter mashmeter-report RUNTIME DESTINATION bin)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/mashmeter-launch DESTINATION bin)
 install(FILES ${mashmeter_resources}/mashmeter.desktop
         DESTINATION share/applications)
@@ -29,6 +31,8 @@ install(FILES ${mashmeter_resources}/mashmeter.svg
         DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${mashmeter_resources}/mashmeter.ini
         DESTINATION share/mashmeter)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/mashmeter-report.6
+        DESTINATION share/man/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION share/doc/mashmeter OPTIONAL)
 

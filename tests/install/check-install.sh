@@ -47,12 +47,13 @@ export XDG_RUNTIME_DIR=$scratch/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 echo "== building the game"
-cmake --build "$build" --target mashmeter -j2 >/dev/null
+cmake --build "$build" --target mashmeter mashmeter-report -j2 >/dev/null
 
 # Files below the prefix, the same for `cmake --install` and the package.
 expected_files=(
   bin/mashmeter
   bin/mashmeter-launch
+  bin/mashmeter-report
   share/applications/mashmeter.desktop
   share/icons/hicolor/16x16/apps/mashmeter.png
   share/icons/hicolor/24x24/apps/mashmeter.png
@@ -63,6 +64,7 @@ expected_files=(
   share/icons/hicolor/256x256/apps/mashmeter.png
   share/icons/hicolor/scalable/apps/mashmeter.svg
   share/mashmeter/mashmeter.ini
+  share/man/man6/mashmeter-report.6
 )
 [ -e "$src/README.md" ] && expected_files+=(share/doc/mashmeter/README.md)
 expected_list=$(printf '%s\n' "${expected_files[@]}" | sort)
@@ -118,7 +120,7 @@ prefix="/opt/mash meter"
 root=$dest$prefix
 DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >/dev/null
 expect "installed files" "$expected_list" "$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)"
-for f in bin/mashmeter bin/mashmeter-launch; do
+for f in bin/mashmeter bin/mashmeter-launch bin/mashmeter-report; do
   expect_true "$f is executable" test -x "$root/$f"
 done
 # source | installed copy
@@ -134,8 +136,11 @@ resources/mashmeter.ini|share/mashmeter/mashmeter.ini
 ROWS
 desktop=$root/share/applications/mashmeter.desktop
 expect_true "desktop-file-validate accepts the desktop entry" desktop-file-validate "$desktop"
-expect "desktop entry Exec" mashmeter-launch "$(sed -n 's/^Exec=//p' "$desktop")"
+expect "desktop entry Exec" mashmeter-launch "$(sed -n 's/^Exec=//p' "$desktop" | head -n 1)"
 expect "desktop entry Icon" mashmeter "$(sed -n 's/^Icon=//p' "$desktop")"
+expect "desktop entry actions" "show-runs;" "$(sed -n 's/^Actions=//p' "$desktop")"
+expect "desktop action show-runs" "Show my runs|mashmeter-launch --runs" \
+  "$(sed -n '/^\[Desktop Action show-runs\]/,$p' "$desktop" | sed -n 's/^Name=//p; s/^Exec=//p' | paste -sd'|')"
 
 # run_launcher NAME BINDIR CWD DATADIR INI_BEFORE ENV...
 # Starts BINDIR/mashmeter-launch from CWD with only ENV set (plus DISPLAY and
@@ -206,6 +211,19 @@ run_launcher "XDG_DATA_HOME unset, own settings file there" "$root/bin" "$root/b
 run_launcher "XDG_DATA_HOME relative, ignored" "$root/bin" "$scratch" \
   "$home_a/.local/share/mashmeter" "" HOME="$home_a" XDG_DATA_HOME=relative
 expect_true "relative XDG_DATA_HOME made nothing" test ! -e "$scratch/relative"
+
+echo "== the installed launcher: Show my runs"
+# The page of the runs in the data directory, handed to the desktop's
+# browser: here an xdg-open that notes what it was given.
+fakebin="$scratch/fake bin"
+mkdir "$fakebin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/xdg-open.args"\n' "$scratch" > "$fakebin/xdg-open"
+chmod +x "$fakebin/xdg-open"
+cp "$src/tests/report/fixture/History.csv" "$data_a/mashmeter/History.csv"
+(cd / && env -i PATH="$fakebin:/usr/bin:/bin" HOME="$home_a" XDG_DATA_HOME="$data_a" \
+   "$root/bin/mashmeter-launch" --runs) >"$scratch/runs.out" 2>&1 || { cat "$scratch/runs.out" >&2; miss "mashmeter-launch --runs failed"; }
+expect_true "History.html made in the data directory" grep -q '2 lines could not be read' "$data_a/mashmeter/History.html"
+expect "xdg-open was given the page" "$(readlink -f "$data_a/mashmeter/History.html")" "$(cat "$scratch/xdg-open.args" 2>/dev/null)"
 
 echo "== cpack -G DEB"
 pkgdir=$scratch/package
