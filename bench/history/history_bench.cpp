@@ -3,7 +3,8 @@
 //   history_bench append COUNT PRESSES   appends COUNT lines of PRESSES press
 //                                        times to History.csv in the current
 //                                        directory, the game's own way; prints
-//                                        the median and worst microseconds
+//                                        the median, 99th percentile and worst
+//                                        microseconds
 //   history_bench make FILE RUNS PRESSES writes a history of RUNS runs of
 //                                        PRESSES presses each, for the report
 #include <algorithm>
@@ -48,8 +49,8 @@ int Append(int count, int presses) {
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
     }
     std::sort(micros.begin(), micros.end());
-    std::printf("appends=%d presses=%d median_us=%.1f worst_us=%.1f\n", count, presses, micros[micros.size() / 2],
-                micros.back());
+    std::printf("appends=%d presses=%d median_us=%.1f p99_us=%.1f worst_us=%.1f\n", count, presses,
+                micros[micros.size() / 2], micros[micros.size() * 99 / 100], micros.back());
     return 0;
 }
 

@@ -24,6 +24,11 @@ expect() {
 }
 
 "$report" "$scratch/History.csv" >/dev/null 2>"$scratch/report.err" || { cat "$scratch/report.err" >&2; exit 1; }
+# The page itself is kept beside the fixture, so that the Windows build's page
+# can be compared with it byte for byte (tests/wine/report_page.test.sh). After
+# a change to the page, copy the new one there.
+cmp -s "$scratch/History.html" "$src/tests/report/fixture/History.html" ||
+  { echo "FAIL: the page differs from tests/report/fixture/History.html" >&2; failed=1; }
 
 chromium_run() {
   timeout 90 chromium --headless --no-sandbox --disable-gpu --disable-background-networking \
