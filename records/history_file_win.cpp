@@ -20,6 +20,11 @@ int AppendHistoryFile(const char* header, const std::string& line) {
         NoteFile("History.csv: run not recorded: it is not a plain file");
         return -1;
     }
+    // Windows refuses to write a file marked read-only; Wine does not.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        NoteFile("History.csv: run not recorded: it is marked read-only");
+        return -1;
+    }
     // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end,
     // and nothing already in the file can be written over.
     HANDLE file = CreateFileW(kHistoryFile, FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
