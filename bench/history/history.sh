@@ -36,7 +36,7 @@ passes_at_250() {
   sleep 0.2
   "$probe" press mashmeter.exe 2400 4000 1000 z >/dev/null
   for _ in $(seq 1 300); do
-    line=$(grep '^run: ' "$dir/Log.txt" 2>/dev/null | head -n 1)
+    line=$(grep '^run: ' "$dir/Log.txt" 2>/dev/null | head -n 1 || true)
     [ -n "$line" ] && break
     sleep 0.05
   done
