@@ -51,7 +51,7 @@ string(CONCAT CPACK_NSIS_EXTRA_INSTALL_COMMANDS
   "'$INSTDIR\\\\mashmeter.exe' 0 SW_SHOWMINIMIZED\n")
 # The game's own log goes with it; HiScore.dat stays.
 # The page the report made goes too; History.csv, the player's runs, stays.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+string(CONCAT CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
     "  Delete '$INSTDIR\\\\Log.txt'\n  Delete '$INSTDIR\\\\History.html'\n"
     "  Delete '$SMPROGRAMS\\\\Show my mashmeter runs.lnk'\n")
 include(CPack)
