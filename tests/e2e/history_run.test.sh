@@ -23,7 +23,8 @@ wait_game_window
 wait_for_screen start_screen 10 || fail "expected the start screen, see the saved shot"
 
 # press COUNT PERIOD_MS: Z on a fixed beat, held 10 ms; the send times go to
-# sent.txt (microseconds after the first press).
+# sent.txt (the probe's clock before and after each send, microseconds after
+# the first press).
 press() {
   local out
   out=$(XPROBE_PRESS_TIMES=sent.txt ./xprobe press mashmeter.exe "$1" "$(($2 * 1000))" 10000 z) ||
@@ -45,12 +46,16 @@ check_line() {
   local times
   read -r -a times <<<"${fields[6]}"
   [ "${#times[@]}" = "$2" ] || fail "run $1: expected $2 press times, got ${#times[@]}: '${fields[6]}'"
+  # The probe's clock just before and just after each send bound when it was
+  # sent; an interval counts as within 2 ms when it lies within 2 ms of the
+  # range those bounds allow.
   local worst
   worst=$(paste -d' ' <(printf '%s\n' "${times[@]}") sent.txt | awk '
-    NR > 1 { got = $1 - pg; want = ($2 - ps) / 1000; d = got - want; if (d < 0) d = -d; if (d > w) w = d }
-    { pg = $1; ps = $2 } END { printf "%.2f", w }')
+    NR > 1 { got = $1 - pg; lo = ($2 - pa) / 1000; hi = ($3 - pb) / 1000
+             d = got < lo ? lo - got : got > hi ? got - hi : 0; if (d > w) w = d }
+    { pg = $1; pb = $2; pa = $3 } END { printf "%.2f", w }')
   awk -v w="$worst" 'BEGIN { exit !(w <= 2) }' ||
-    fail "run $1: expected each interval within 2 ms of the one sent, worst $worst ms (load: $(cut -d" " -f1-3 /proc/loadavg)); times ${fields[6]}; sent $(tr '\n' ' ' <sent.txt)"
+    fail "run $1: expected each interval within 2 ms of the one sent, worst $worst ms (load: $(cut -d" " -f1-3 /proc/loadavg)); times ${fields[6]}; sent (before, after) $(tr '\n' ';' <sent.txt)"
   echo "run $1: $2 presses, intervals within $worst ms of those sent"
 }
 
