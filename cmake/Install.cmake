@@ -3,6 +3,7 @@
 # Layout under the prefix:
 #   games/mashmeter                                 the game
 #   games/mashmeter-launch                          runs it in the player's data directory
+#   games/mashmeter-report                          History.csv -> History.html
 #   share/man/man6/<program>.6.gz                   a manual page for each program
 #   share/applications/mashmeter.desktop            desktop entry (runs mashmeter-launch)
 #   share/icons/hicolor/NxN/apps/mashmeter.png      icons with transparency, N = 16 to 256
@@ -22,7 +23,7 @@ set(mashmeter_generated ${PROJECT_BINARY_DIR}/install)
 
 # The installed programs: built targets and scripts. Each has a manual page,
 # resources/man/<program>.6.in, filled in with the version and gzipped.
-set(mashmeter_program_targets mashmeter)
+set(mashmeter_program_targets mashmeter mashmeter-report)
 set(mashmeter_program_scripts ${PROJECT_SOURCE_DIR}/scripts/mashmeter-launch)
 
 install(TARGETS ${mashmeter_program_targets} RUNTIME DESTINATION games)

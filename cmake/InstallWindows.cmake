@@ -2,6 +2,7 @@
 # also the game's working directory.
 #
 #   mashmeter.exe     the game
+#   mashmeter-report.exe  History.csv -> History.html
 #   mashmeter.ini     example settings file (the installer keeps the player's)
 #   README.md
 #   LICENSE, THIRD-PARTY-NOTICES   the licence and those of the parts linked in
@@ -11,7 +12,7 @@
 # NSIS installer (cmake/windows/NSIS.template.in).
 
 set(mashmeter_resources ${PROJECT_SOURCE_DIR}/resources)
-install(TARGETS mashmeter RUNTIME DESTINATION .)
+install(TARGETS mashmeter mashmeter-report RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . OPTIONAL)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES DESTINATION .)
 install(FILES ${mashmeter_resources}/mashmeter.ini DESTINATION .)
@@ -46,7 +47,15 @@ string(CONCAT CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS
 string(CONCAT CPACK_NSIS_EXTRA_INSTALL_COMMANDS
   "  IfFileExists '$INSTDIR\\\\mashmeter.ini.keep' 0 +3\n"
   "  Delete '$INSTDIR\\\\mashmeter.ini'\n"
-  "  Rename '$INSTDIR\\\\mashmeter.ini.keep' '$INSTDIR\\\\mashmeter.ini'\n")
+  "  Rename '$INSTDIR\\\\mashmeter.ini.keep' '$INSTDIR\\\\mashmeter.ini'\n"
+  # A Start-menu shortcut that makes the page of the player's runs and shows
+  # it; the report's console window starts minimised.
+  "  SetOutPath '$INSTDIR'\n"
+  "  CreateShortCut '$SMPROGRAMS\\\\Show my mashmeter runs.lnk' '$INSTDIR\\\\mashmeter-report.exe' '--open' "
+  "'$INSTDIR\\\\mashmeter.exe' 0 SW_SHOWMINIMIZED\n")
 # The game's own log goes with it; HiScore.dat stays.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "  Delete '$INSTDIR\\\\Log.txt'\n")
+# The page the report made goes too; History.csv, the player's runs, stays.
+string(CONCAT CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "  Delete '$INSTDIR\\\\Log.txt'\n  Delete '$INSTDIR\\\\History.html'\n"
+    "  Delete '$SMPROGRAMS\\\\Show my mashmeter runs.lnk'\n")
 include(CPack)

@@ -39,6 +39,9 @@ others=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]'
 [ -z "$others" ] || { echo "windows.sh: mashmeter.exe imports non-system DLLs: $others" >&2; exit 1; }
 grep -q 'Subsystem.*Windows GUI' <<<"$headers" ||
   { echo "windows.sh: mashmeter.exe is not a GUI program" >&2; exit 1; }
+report_imports=$(x86_64-w64-mingw32-objdump -p "$build/report/mashmeter-report.exe" | sed -n 's/^\s*DLL Name: //p' |
+  tr '[:upper:]' '[:lower:]' | grep -Ev "$system_dlls" || true)
+[ -z "$report_imports" ] || { echo "windows.sh: mashmeter-report.exe imports non-system DLLs: $report_imports" >&2; exit 1; }
 
 (cd "$build" && cpack -G "ZIP;NSIS" >/dev/null)
 echo "built $exe"

@@ -14,7 +14,12 @@
  *                                        beat (microseconds), cycling through
  *                                        the keys (default z), reading nothing
  *                                        back; prints the presses sent. NAME
- *                                        "-": no window, the focus stays
+ *                                        "-": no window, the focus stays.
+ *                                        With XPROBE_PRESS_TIMES set to a
+ *                                        file name, each press's send time
+ *                                        goes there, one a line: the clock
+ *                                        just before and just after sending
+ *                                        (microseconds after the first)
  *   xprobe close NAME                    ask the window to close
  *
  * BACK is the background colour as RRGGBB. A frame counts as drawn when the
@@ -260,16 +265,29 @@ static int Press(Display* dpy, const char* name, int count, int64_t period, int6
     }
     int late_presses = 0;
     int64_t worst_late = 0;
+    const char* times_file = getenv("XPROBE_PRESS_TIMES");
+    int64_t* sent_at = times_file ? calloc((size_t)count * 2, sizeof *sent_at) : NULL;
     const int64_t t0 = NowMicros() + 1000;
     for (int i = 0; i < count; ++i) {
         int k = i % key_count;
         int64_t late = Await(t0 + period * i);
         late_presses += late > period / 2;
         worst_late = late > worst_late ? late : worst_late;
+        if (sent_at) sent_at[2 * i] = NowMicros();
         SendKey(dpy, codes[k], 1);
+        if (sent_at) sent_at[2 * i + 1] = NowMicros();
         Await(t0 + period * i + hold);
         SendKey(dpy, codes[k], 0);
         ++sent[k];
+    }
+    if (sent_at) {
+        FILE* out = fopen(times_file, "w");
+        for (int i = 0; out && i < count; ++i) {
+            fprintf(out, "%lld %lld\n", (long long)(sent_at[2 * i] - sent_at[0]),
+                    (long long)(sent_at[2 * i + 1] - sent_at[0]));
+        }
+        if (out) fclose(out);
+        free(sent_at);
     }
     int total = 0;
     for (int k = 0; k < key_count; ++k) total += sent[k];

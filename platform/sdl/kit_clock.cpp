@@ -1,6 +1,7 @@
 // The millisecond and microsecond clocks, both from CLOCK_MONOTONIC.
 #include "platform/kit.h"
 #include "platform/sdl/kit_clock.h"
+#include "platform/sdl/run_tally.h"
 
 #include <ctime>
 
@@ -17,5 +18,6 @@ int GetMillisecondCount(int) {
     clock_gettime(CLOCK_MONOTONIC, &now);
     passReading.millis = uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u;
     ++passReading.serial;
+    TallyClockRead();
     return int(passReading.millis & 0x7FFFFFFFu);
 }

@@ -48,14 +48,16 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 echo "== building the game"
 # The programs and the generated documents that the install lays down.
-cmake --build "$build" --target mashmeter manual_pages package_changelog -j2 >/dev/null
+cmake --build "$build" --target mashmeter mashmeter-report manual_pages package_changelog -j2 >/dev/null
 
 # Files below the prefix, the same for `cmake --install` and the package.
 expected_files=(
   games/mashmeter
   games/mashmeter-launch
+  games/mashmeter-report
   share/man/man6/mashmeter.6.gz
   share/man/man6/mashmeter-launch.6.gz
+  share/man/man6/mashmeter-report.6.gz
   share/doc/mashmeter/THIRD-PARTY-NOTICES
   share/doc/mashmeter/copyright
   share/doc/mashmeter/changelog.gz
@@ -125,7 +127,7 @@ prefix="/opt/mash meter"
 root=$dest$prefix
 DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >/dev/null
 expect "installed files" "$expected_list" "$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)"
-for f in games/mashmeter games/mashmeter-launch; do
+for f in games/mashmeter games/mashmeter-launch games/mashmeter-report; do
   expect_true "$f is executable" test -x "$root/$f"
 done
 # source | installed copy
@@ -142,8 +144,11 @@ resources/mashmeter.ini|share/mashmeter/mashmeter.ini
 ROWS
 desktop=$root/share/applications/mashmeter.desktop
 expect_true "desktop-file-validate accepts the desktop entry" desktop-file-validate "$desktop"
-expect "desktop entry Exec" mashmeter-launch "$(sed -n 's/^Exec=//p' "$desktop")"
+expect "desktop entry Exec" mashmeter-launch "$(sed -n 's/^Exec=//p' "$desktop" | head -n 1)"
 expect "desktop entry Icon" mashmeter "$(sed -n 's/^Icon=//p' "$desktop")"
+expect "desktop entry actions" "show-runs;" "$(sed -n 's/^Actions=//p' "$desktop")"
+expect "desktop action show-runs" "Show my runs|mashmeter-launch --runs" \
+  "$(sed -n '/^\[Desktop Action show-runs\]/,$p' "$desktop" | sed -n 's/^Name=//p; s/^Exec=//p' | paste -sd'|')"
 
 # run_launcher NAME BINDIR CWD DATADIR INI_BEFORE ENV...
 # Starts BINDIR/mashmeter-launch from CWD with only ENV set (plus DISPLAY and
@@ -214,6 +219,19 @@ run_launcher "XDG_DATA_HOME unset, own settings file there" "$root/games" "$root
 run_launcher "XDG_DATA_HOME relative, ignored" "$root/games" "$scratch" \
   "$home_a/.local/share/mashmeter" "" HOME="$home_a" XDG_DATA_HOME=relative
 expect_true "relative XDG_DATA_HOME made nothing" test ! -e "$scratch/relative"
+
+echo "== the installed launcher: Show my runs"
+# The page of the runs in the data directory, handed to the desktop's
+# browser: here an xdg-open that notes what it was given.
+fakebin="$scratch/fake bin"
+mkdir "$fakebin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/xdg-open.args"\n' "$scratch" > "$fakebin/xdg-open"
+chmod +x "$fakebin/xdg-open"
+cp "$src/tests/report/fixture/History.csv" "$data_a/mashmeter/History.csv"
+(cd / && env -i PATH="$fakebin:/usr/bin:/bin" HOME="$home_a" XDG_DATA_HOME="$data_a" \
+   "$root/games/mashmeter-launch" --runs) >"$scratch/runs.out" 2>&1 || { cat "$scratch/runs.out" >&2; miss "mashmeter-launch --runs failed"; }
+expect_true "History.html made in the data directory" grep -q '2 lines could not be read' "$data_a/mashmeter/History.html"
+expect "xdg-open was given the page" "$(readlink -f "$data_a/mashmeter/History.html")" "$(cat "$scratch/xdg-open.args" 2>/dev/null)"
 
 echo "== cpack -G DEB"
 pkgdir=$scratch/package

@@ -4,10 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <regex>
+#include <sstream>
+#include <vector>
 #include <string>
 #include <thread>
 
 #include "measure/run.h"
+#include "records/hiscore.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace kit_test {
@@ -39,6 +42,7 @@ TEST(RunLine, HoldsTheRunsOwnCountAndScore) {
     ASSERT_EQ(InitKit(), 0) << "expected the kit to start under the dummy driver";
     Settings.FontSize = 16;
     Settings.TextCol = 0xFFFFFF;
+    HiScore = 2;  // beaten by the run: History.csv must keep the best before it
     std::thread player(PlayPresses, 25, 12);
     RunMeasurement();
     player.join();
@@ -57,6 +61,27 @@ TEST(RunLine, HoldsTheRunsOwnCountAndScore) {
     EXPECT_GT(std::stol(line[3]), 10000) << "expected the loop's passes, got " << line[3];
     EXPECT_EQ(line.suffix().str().find("run: "), std::string::npos) << "expected one run line, got the log:\n"
                                                                     << log;
+
+    // The same run in History.csv, with a time for each press.
+    std::string history = ScratchDir::Read("History.csv");
+    std::smatch run;
+    ASSERT_TRUE(std::regex_match(history, run,
+                                 std::regex("when,presses,score,best_before,passes,cut_short,press_ms\n"
+                                            "[0-9T:+-]{25},(\\d+),(\\d+),2,(\\d+),no,([0-9 ]*)\n")))
+        << "expected the header and one line with best before 2, got:\n"
+        << history;
+    EXPECT_EQ(run[1].str() + " " + run[2].str() + " " + run[3].str(), line[1].str() + " " + line[2].str() + " " + line[3].str())
+        << "expected the presses, score and passes of the run line";
+    std::vector<long> times;
+    std::istringstream words(run[4].str());
+    for (long ms; words >> ms;) times.push_back(ms);
+    ASSERT_EQ(times.size(), 37u) << "expected a time for each press: " << run[4];
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        EXPECT_LE(times[i - 1], times[i]) << "expected the press times in order: " << run[4];
+    }
+    // The presses were pushed about 60 ms after the wait ended, over about 100 ms.
+    EXPECT_GE(times.front(), 20) << "expected the first press well after the start: " << run[4];
+    EXPECT_LE(times.back(), 2000) << "expected the last press early in the run: " << run[4];
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ count=$(xdotool search --onlyvisible --name "$GAME_TITLE" | wc -l)
 wait_hiscore 20 30
 wait_run_line 1 5 || fail "expected a run line in Log.txt, got: $(cat Log.txt)"
 [[ $RUN_LINE == "run: 200 presses, score 20, "* ]] || fail "expected the run to count 200 presses, got: $RUN_LINE"
+# The same run in History.csv, appended through Win32: 200 press times.
+[ "$(head -n 1 History.csv)" = "when,presses,score,best_before,passes,cut_short,press_ms" ] ||
+  fail "expected History.csv's header, got '$(head -n 1 History.csv 2>&1)'"
+IFS=, read -r -a history_fields <<<"$(sed -n 2p History.csv)"
+[ "${history_fields[1]},${history_fields[2]},${history_fields[3]},${history_fields[5]}" = "200,20,5,no" ] ||
+  fail "expected 200,20,5,no in History.csv's line, got '$(sed -n 2p History.csv | cut -c1-100)'"
+[ "$(wc -w <<<"${history_fields[6]}")" = 200 ] || fail "expected 200 press times in History.csv"
 grep -q 'another copy' Log.txt || fail "expected the refusal in Log.txt, got: $(cat Log.txt)"
 
 close_window "$GAME_WINDOW"

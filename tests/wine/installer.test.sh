@@ -41,6 +41,12 @@ for f in mashmeter.exe mashmeter.ini README.md LICENSE THIRD-PARTY-NOTICES Unins
   [ -f "$dir/$f" ] || fail "expected $f in $dir, found: $(ls "$dir" 2>&1)"
 done
 [ -f "$shortcut" ] || fail "expected the Start-menu entry $shortcut"
+# The runs page: the report beside the game, and its own Start-menu entry.
+[ -f "$dir/mashmeter-report.exe" ] || fail "expected mashmeter-report.exe in $dir"
+runs_shortcut=$(prefix_path "$(win_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Show my mashmeter runs.lnk")
+[ -f "$runs_shortcut" ] || fail "expected the Start-menu entry $runs_shortcut"
+strings -el "$runs_shortcut" | grep -qx -- '--open' || fail "expected the runs entry to pass --open"
+strings -el "$runs_shortcut" | grep -q 'mashmeter-report.exe' || fail "expected the runs entry to start mashmeter-report.exe"
 wine reg query "$key" >/dev/null 2>&1 || fail "expected the uninstall registration $key"
 
 # The entry's working directory is the install folder: without it the game
@@ -104,11 +110,17 @@ size_kib=$(du -sk --apparent-size "$dir" | cut -f1)
   fail "expected EstimatedSize near the folder's $size_kib KiB, got: '$size'"
 
 printf '\x07\x00\x00\x00' >"$dir/HiScore.dat"
+cp "$src/tests/report/fixture/History.csv" "$dir/"
+(cd "$dir" && wine ./mashmeter-report.exe >report.out 2>&1) || fail "expected the installed report to make its page"
+[ -f "$dir/History.html" ] || fail "expected History.html in $dir"
+rm -f "$dir/report.out"
 wine "$dir/Uninstall.exe" /S >uninstall.out 2>&1 || fail "expected the uninstaller to succeed"
 wineserver -w
 left=$(ls -A "$dir" 2>&1)
-[ "$left" = HiScore.dat ] || fail "expected only HiScore.dat left in $dir, got: $left"
+[ "$left" = "$(printf 'HiScore.dat\nHistory.csv')" ] ||
+  fail "expected only HiScore.dat and History.csv left in $dir, got: $left"
 [ -e "$shortcut" ] && fail "expected the Start-menu entry removed"
+[ -e "$runs_shortcut" ] && fail "expected the runs entry removed"
 wine reg query "$key" >/dev/null 2>&1 && fail "expected the uninstall registration removed"
 
-echo "PASS: silent install, game started from its entry; install and uninstall refused while it runs; closed with 0, settings kept, clean uninstall"
+echo "PASS: silent install, game started from its entry; install and uninstall refused while it runs; closed with 0, runs entry and report, settings kept, clean uninstall"

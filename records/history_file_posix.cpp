@@ -1,0 +1,99 @@
+// "History.csv" on POSIX systems: appended with O_APPEND in one write, only
+// to a regular file of the player's, never through someone else's link and
+// never into a FIFO or a device.
+#include "records/history_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "records/file_notes.h"
+
+namespace {
+
+constexpr const char* kHistoryFile = "History.csv";
+constexpr int kMaxLinks = 8;
+
+std::string DirectoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The end of the chain of links at the name, followed only while every link
+// belongs to the player or to root. 1 when it exists, 0 when the bare name
+// is missing, -1 (with a note) when it may not be used.
+int FindTarget(std::string* path) {
+    for (int links = 0;; ++links) {
+        struct stat status {};
+        if (lstat(path->c_str(), &status) != 0) {
+            if (errno == ENOENT && links == 0) return 0;
+            NoteFile("%s: run not recorded: %s leads nowhere: %s", kHistoryFile, path->c_str(),
+                     std::strerror(errno));
+            return -1;
+        }
+        if (!S_ISLNK(status.st_mode)) return 1;
+        if (status.st_uid != geteuid() && status.st_uid != 0) {
+            NoteFile("%s: run not recorded: the link %s belongs to another user", kHistoryFile, path->c_str());
+            return -1;
+        }
+        char to[4096];
+        ssize_t length = links < kMaxLinks ? readlink(path->c_str(), to, sizeof to - 1) : -1;
+        if (length <= 0) {
+            NoteFile("%s: run not recorded: cannot follow the link %s", kHistoryFile, path->c_str());
+            return -1;
+        }
+        to[length] = '\0';
+        *path = to[0] == '/' ? std::string(to) : DirectoryOf(*path) + "/" + to;
+    }
+}
+
+}  // namespace
+
+int AppendHistoryFile(const char* header, const std::string& line) {
+    std::string path = kHistoryFile;
+    int found = FindTarget(&path);
+    if (found < 0) return -1;
+    // O_NOFOLLOW: a link that appeared since is refused; O_NONBLOCK: a FIFO
+    // never holds the game; O_EXCL: a new file is ours alone.
+    int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = open(path.c_str(), found == 1 ? flags : flags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+        NoteFile("%s: run not recorded: %s", kHistoryFile, std::strerror(errno));
+        return -1;
+    }
+    struct stat status {};
+    const char* refused = nullptr;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        refused = "it is not a regular file";
+    } else if (status.st_uid != geteuid()) {
+        refused = "it belongs to another user";
+    } else if ((status.st_mode & 0222) == 0) {
+        refused = "it is marked read-only";  // for root too, whom no access check stops
+    }
+    if (refused != nullptr) {
+        NoteFile("%s: run not recorded: %s", kHistoryFile, refused);
+        close(fd);
+        return -1;
+    }
+    std::string bytes = status.st_size == 0 ? header + line : line;
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    int result = 0;
+    if (written != static_cast<ssize_t>(bytes.size())) {
+        NoteFile("%s: run not recorded: %s", kHistoryFile,
+                 written < 0 ? std::strerror(errno) : "the disk took only part of the line");
+        // A line cut short is ended, so that the next run's line stands alone.
+        if (written > 0 && write(fd, "\n", 1) != 1) {
+            NoteFile("%s: the cut line could not be ended", kHistoryFile);
+        }
+        result = -1;
+    }
+    if (close(fd) != 0 && result == 0) {
+        NoteFile("%s: run not recorded: %s", kHistoryFile, std::strerror(errno));
+        result = -1;
+    }
+    return result;
+}

@@ -1,0 +1,53 @@
+// "History.csv" on Windows: appended in one WriteFile through a handle
+// opened for appending only, never through a link (a reparse point) and
+// never into anything but a file on disk.
+#include "records/history_file.h"
+
+#include <windows.h>
+
+#include "records/file_notes.h"
+
+namespace {
+
+constexpr const wchar_t* kHistoryFile = L"History.csv";
+
+}  // namespace
+
+int AppendHistoryFile(const char* header, const std::string& line) {
+    DWORD attributes = GetFileAttributesW(kHistoryFile);
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        NoteFile("History.csv: run not recorded: it is not a plain file");
+        return -1;
+    }
+    // Windows refuses to write a file marked read-only; Wine does not.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        NoteFile("History.csv: run not recorded: it is marked read-only");
+        return -1;
+    }
+    // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end,
+    // and nothing already in the file can be written over.
+    HANDLE file = CreateFileW(kHistoryFile, FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        NoteFile("History.csv: run not recorded: cannot open it (error %lu)", GetLastError());
+        return -1;
+    }
+    LARGE_INTEGER size {};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+        NoteFile("History.csv: run not recorded: it is not a plain file");
+        CloseHandle(file);
+        return -1;
+    }
+    std::string bytes = size.QuadPart == 0 ? header + line : line;
+    DWORD written = 0;
+    int result = 0;
+    if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size()) {
+        NoteFile("History.csv: run not recorded (error %lu)", GetLastError());
+        if (written > 0) WriteFile(file, "\n", 1, &written, nullptr);
+        result = -1;
+    }
+    CloseHandle(file);
+    return result;
+}

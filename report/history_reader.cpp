@@ -1,0 +1,153 @@
+#include "report/history_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "records/run_history.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits only (a leading '-' where allowed), at most maxDigits of them.
+bool ParseNumber(std::string_view text, bool allowMinus, std::size_t maxDigits, long long* value) {
+    bool negative = allowMinus && !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty() || text.size() > maxDigits) return false;
+    long long result = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) return false;
+        result = result * 10 + (c - '0');
+    }
+    *value = negative ? -result : result;
+    return true;
+}
+
+// "YYYY-MM-DDTHH:MM:SS+HH:MM" (or "-HH:MM"), with plausible field values.
+bool IsTimeStamp(std::string_view text) {
+    static const char kShape[] = "dddd-dd-ddTdd:dd:dd+dd:dd";
+    if (text.size() != sizeof kShape - 1) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char want = kShape[i];
+        if (want == 'd' ? !IsDigit(text[i]) : want == '+' ? text[i] != '+' && text[i] != '-' : text[i] != want) {
+            return false;
+        }
+    }
+    auto two = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    return two(5) >= 1 && two(5) <= 12 && two(8) >= 1 && two(8) <= 31 && two(11) <= 23 && two(14) <= 59 &&
+           two(17) <= 60 && two(20) <= 23 && two(23) <= 59;
+}
+
+bool ParsePressTimes(std::string_view text, long presses, std::vector<int>* times) {
+    times->clear();
+    long long previous = 0;
+    while (!text.empty()) {
+        std::size_t blank = text.find(' ');
+        std::string_view field = text.substr(0, blank);
+        long long value = 0;
+        if (!ParseNumber(field, false, 9, &value) || value < previous || times->size() >= kMaxPressTimes) {
+            return false;
+        }
+        times->push_back(static_cast<int>(value));
+        previous = value;
+        if (blank == std::string_view::npos) break;
+        text.remove_prefix(blank + 1);
+        if (text.empty()) return false;  // a blank at the end
+    }
+    std::size_t expected = std::min<std::size_t>(static_cast<std::size_t>(presses), kMaxPressTimes);
+    return times->size() == expected;
+}
+
+void Keep(HistoryReading* reading, RunDetail* run) {
+    ++reading->runsRead;
+    if (reading->runs.size() == kKeptRuns) {
+        reading->bestScoreDropped = reading->anyDropped
+                                        ? std::max(reading->bestScoreDropped, reading->runs.front().score)
+                                        : reading->runs.front().score;
+        reading->anyDropped = true;
+        reading->runs.pop_front();
+    }
+    reading->runs.push_back(run->summary);
+    if (!reading->hasBest || run->summary.presses > reading->best.summary.presses) {
+        reading->best = *run;
+        reading->hasBest = true;
+    }
+    std::swap(reading->last, *run);
+}
+
+void ReadLine(HistoryReading* reading, std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view header(kHistoryHeader, std::strlen(kHistoryHeader) - 1);
+    if (line.empty() || line == header) return;
+    RunDetail run;
+    if (ParseHistoryLine(line, &run)) {
+        Keep(reading, &run);
+    } else {
+        ++reading->unreadable;
+    }
+}
+
+}  // namespace
+
+bool ParseHistoryLine(std::string_view line, RunDetail* run) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view fields[7];
+    for (int i = 0; i < 7; ++i) {
+        std::size_t comma = line.find(',');
+        if ((comma == std::string_view::npos) != (i == 6)) return false;
+        fields[i] = line.substr(0, comma);
+        if (i < 6) line.remove_prefix(comma + 1);
+    }
+    long long presses = 0, score = 0, best = 0, passes = 0;
+    if (!IsTimeStamp(fields[0]) || !ParseNumber(fields[1], false, 9, &presses) ||
+        !ParseNumber(fields[2], false, 9, &score) || !ParseNumber(fields[3], true, 10, &best) ||
+        best < INT32_MIN || best > INT32_MAX || !ParseNumber(fields[4], false, 18, &passes) ||
+        (fields[5] != "yes" && fields[5] != "no")) {
+        return false;
+    }
+    RunSummary& summary = run->summary;
+    std::memcpy(summary.when, fields[0].data(), fields[0].size());
+    summary.when[fields[0].size()] = '\0';
+    summary.presses = static_cast<long>(presses);
+    summary.score = static_cast<long>(score);
+    summary.bestBefore = static_cast<long>(best);
+    summary.passes = passes;
+    summary.cutShort = fields[5] == "yes";
+    return ParsePressTimes(fields[6], summary.presses, &run->pressMs);
+}
+
+void ReadHistoryChunk(HistoryReading* reading, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const char* end = static_cast<const char*>(std::memchr(bytes, '\n', count));
+        std::size_t take = end != nullptr ? static_cast<std::size_t>(end - bytes) : count;
+        // Bytes of a line too long to read are dropped as they come.
+        if (!reading->partialTooLong) {
+            if (reading->partial.size() + take > kMaxLineBytes) {
+                reading->partialTooLong = true;
+                std::string().swap(reading->partial);
+            } else {
+                reading->partial.append(bytes, take);
+            }
+        }
+        if (end == nullptr) return;
+        if (reading->partialTooLong) {
+            ++reading->unreadable;
+        } else {
+            ReadLine(reading, reading->partial);
+        }
+        reading->partial.clear();
+        reading->partialTooLong = false;
+        bytes += take + 1;
+        count -= take + 1;
+    }
+}
+
+void FinishHistoryReading(HistoryReading* reading) {
+    if (reading->partialTooLong) {
+        ++reading->unreadable;
+    } else if (!reading->partial.empty()) {
+        ReadLine(reading, reading->partial);
+    }
+    reading->partial.clear();
+    reading->partialTooLong = false;
+}

@@ -1,0 +1,56 @@
+// Reading "History.csv" (the game's format: records/run_history.h) in
+// bounded memory, whatever bytes it holds.
+//
+// The bytes come in chunks of any size; complete lines are read as they
+// arrive. A line that does not parse is skipped and counted. Only the last
+// kKeptRuns runs are kept, without their press times; the press times are
+// kept for the last run and for the best run (most presses, the earliest of
+// equals).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr std::size_t kKeptRuns = 100000;
+// Longer lines are not read (20,000 press times of up to 10 characters fit).
+constexpr std::size_t kMaxLineBytes = 256 * 1024;
+
+struct RunSummary {
+    char when[26] = {};  // "2026-12-16T10:03:12+01:00"
+    long presses = 0;
+    long score = 0;
+    long bestBefore = 0;
+    long long passes = 0;
+    bool cutShort = false;
+};
+
+struct RunDetail {
+    RunSummary summary;
+    std::vector<int> pressMs;
+};
+
+struct HistoryReading {
+    std::deque<RunSummary> runs;  // oldest first
+    long long runsRead = 0;       // every good line, kept or not
+    long long unreadable = 0;
+    long bestScoreDropped = 0;  // the best score among runs no longer kept
+    bool anyDropped = false;
+    bool hasBest = false;
+    RunDetail last;
+    RunDetail best;
+    // The line being read, and whether it already ran past kMaxLineBytes.
+    std::string partial;
+    bool partialTooLong = false;
+};
+
+// One line without its end (a CR before the end is allowed). False when it
+// does not parse.
+bool ParseHistoryLine(std::string_view line, RunDetail* run);
+
+void ReadHistoryChunk(HistoryReading* reading, const char* bytes, std::size_t count);
+// The file has ended: reads a last line without its line end.
+void FinishHistoryReading(HistoryReading* reading);

@@ -1,0 +1,56 @@
+#include "report/run_figures.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::vector<int> PressesPerHalfSecond(const std::vector<int>& pressMs) {
+    std::vector<int> bins(kHalfSecondBins, 0);
+    for (int ms : pressMs) ++bins[std::clamp(ms / 500, 0, kHalfSecondBins - 1)];
+    return bins;
+}
+
+Rhythm RhythmOf(const std::vector<int>& pressMs) {
+    Rhythm rhythm;
+    double sum = 0;
+    for (std::size_t i = 1; i < pressMs.size(); ++i) {
+        int gap = pressMs[i] - pressMs[i - 1];
+        sum += gap;
+        rhythm.longestGapMs = std::max(rhythm.longestGapMs, gap);
+        ++rhythm.bins[std::min(gap / kIntervalBinMs, kIntervalBins - 1)];
+        ++rhythm.intervals;
+    }
+    if (rhythm.intervals > 0) {
+        rhythm.meanMs = sum / rhythm.intervals;
+        double squares = 0;
+        for (std::size_t i = 1; i < pressMs.size(); ++i) {
+            double off = (pressMs[i] - pressMs[i - 1]) - rhythm.meanMs;
+            squares += off * off;
+        }
+        rhythm.deviationMs = std::sqrt(squares / rhythm.intervals);
+    }
+    // Presses within [t, t + 1000) for each press time t: a window holding the
+    // most presses can always be moved to start at a press.
+    std::size_t end = 0;
+    for (std::size_t begin = 0; begin < pressMs.size(); ++begin) {
+        while (end < pressMs.size() && pressMs[end] - pressMs[begin] < 1000) ++end;
+        int inside = static_cast<int>(end - begin);
+        if (inside > rhythm.fastestSecond) {
+            rhythm.fastestSecond = inside;
+            rhythm.fastestSecondFrom = pressMs[begin];
+        }
+    }
+    return rhythm;
+}
+
+std::vector<long> BestSoFar(const HistoryReading& reading) {
+    std::vector<long> best;
+    best.reserve(reading.runs.size());
+    bool any = reading.anyDropped;
+    long value = reading.bestScoreDropped;
+    for (const RunSummary& run : reading.runs) {
+        value = any ? std::max(value, run.score) : run.score;
+        any = true;
+        best.push_back(value);
+    }
+    return best;
+}
