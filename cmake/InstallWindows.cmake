@@ -4,6 +4,8 @@
 #   mashmeter.exe     the game
 #   mashmeter.ini     example settings file (the installer keeps the player's)
 #   README.md
+#   ipag.ttf          IPAGothic, the face taken where Windows has no Japanese
+#   IPAGothic-LICENSE.txt  face that draws the screen, and its licence
 #
 # `cpack` in the build directory makes mashmeter-<version>-win64.zip, which
 # runs wherever it is unpacked, and mashmeter-<version>-win64.exe, a per-user
@@ -13,6 +15,8 @@ set(mashmeter_resources ${PROJECT_SOURCE_DIR}/resources)
 install(TARGETS mashmeter RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . OPTIONAL)
 install(FILES ${mashmeter_resources}/mashmeter.ini DESTINATION .)
+install(FILES ${MASHMETER_SHIPPED_FACE} DESTINATION .)
+install(FILES /usr/share/doc/fonts-ipafont-gothic/copyright DESTINATION . RENAME IPAGothic-LICENSE.txt)
 
 set(CPACK_PACKAGE_NAME mashmeter)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
