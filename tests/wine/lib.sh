@@ -7,6 +7,8 @@
 #                          those given to it
 #   give_fonts FILE...     shows these font files to the test's prefix
 #   take_fonts             shows it no font again
+#   restart_wine           ends the prefix's server, so the next program
+#                          reads the fonts afresh
 #   map_builtin_face FACE  maps the built-in face's names onto FACE, as
 #                          Wine's font replacements
 #   run_wine ARGS...       wine in that prefix
