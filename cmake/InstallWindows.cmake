@@ -6,6 +6,8 @@
 #   mashmeter.ini     example settings file (the installer keeps the player's)
 #   README.md
 #   LICENSE, THIRD-PARTY-NOTICES   the licence and those of the parts linked in
+#   ipag.ttf          IPAGothic, the face taken where Windows has no Japanese
+#   IPAGothic-LICENSE.txt  face that draws the screen, and its licence
 #
 # `cpack` in the build directory makes mashmeter-<version>-win64.zip, which
 # runs wherever it is unpacked, and mashmeter-<version>-win64.exe, a per-user
@@ -16,6 +18,8 @@ install(TARGETS mashmeter mashmeter-report RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . OPTIONAL)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES DESTINATION .)
 install(FILES ${mashmeter_resources}/mashmeter.ini DESTINATION .)
+install(FILES ${MASHMETER_SHIPPED_FACE} DESTINATION .)
+install(FILES /usr/share/doc/fonts-ipafont-gothic/copyright DESTINATION . RENAME IPAGothic-LICENSE.txt)
 
 set(CPACK_PACKAGE_NAME mashmeter)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -55,5 +55,15 @@ inline constexpr FieldSpot kResultField{200, 50, 70};
 
 // "%d fps": loop passes since the previous update.
 inline constexpr FieldSpot kRateField{500, 0, 20};
+inline constexpr const char* kRateSuffix = " fps";
+
+// Every character a number field can hold: decimal digits and the minus sign.
+inline constexpr const char* kNumberCharacters = "-0123456789";
+
+// Everything the screen ever draws, for choosing a face that has a glyph for
+// each of its characters.
+inline constexpr const char* kDrawnTexts[] = {kInstruction.text,  kCountLabel.text,  kHiScoreLabel.text,
+                                              kTimeLabel.text,    kResultLabel.text, kRateSuffix,
+                                              kNumberCharacters};
 
 }  // namespace layout

@@ -15,8 +15,9 @@ int FormatDecimal(int value, char (&text)[kFieldTextSize]) {
 
 int FormatRate(int passes, char (&text)[kFieldTextSize]) {
     const int digits = FormatDecimal(passes, text);
-    std::memcpy(text + digits, " fps", 5);
-    return digits + 4;
+    const int suffix = static_cast<int>(std::strlen(layout::kRateSuffix));
+    std::memcpy(text + digits, layout::kRateSuffix, suffix + 1);
+    return digits + suffix;
 }
 
 void DrawNumberField(int value, int x, int y, int bottom) {

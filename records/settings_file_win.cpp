@@ -1,25 +1,33 @@
 // The settings file on Windows: only a regular file is read (not a folder or
-// a device name).
+// a device name). The file is opened by CreateFileW; the C runtime only gets
+// the handle.
 #include "records/settings_file.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include <sys/stat.h>
+#include <fcntl.h>
 
 #include "records/file_notes.h"
+#include "records/win32_file.h"
 
 std::FILE* OpenSettingsFile(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
-        NoteFile("%s: cannot open it: %s", name, std::strerror(errno));
+    HANDLE file = CreateFileW(WideName(name).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        // Worded as on other systems, so a missing file reads the same everywhere.
+        bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        NoteFile("%s: cannot open it: %s", name,
+                 missing ? "No such file or directory" : Win32ErrorText(error).c_str());
         return nullptr;
     }
-    struct _stat64 status {};
-    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         NoteFile("%s: not read: it is not a regular file", name);
-        std::fclose(file);
+        CloseHandle(file);
         return nullptr;
     }
-    return file;
+    std::FILE* stream = StreamOfHandle(file, _O_RDONLY | _O_BINARY);
+    if (stream == nullptr) NoteFile("%s: cannot open it: the C runtime takes no more files", name);
+    return stream;
 }

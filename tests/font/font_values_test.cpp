@@ -85,7 +85,8 @@ const FaceCase kFaceCases[] = {
     {"ShiftJisName", "\x49\x50\x41\x83\x53\x83\x56\x83\x62\x83\x4E", 0, "IPAGothic", false},
     {"NotInstalled", "No Such Face 12", 0, nullptr, false},
     {"BoldWithoutBoldStyle", "IPAGothic", 6, "IPAGothic", true},
-    {"BoldStyleInstalled", "DejaVu Sans", 7, "DejaVu Sans", false},
+    // A face without the screen's kana is passed over for one that has them.
+    {"LatinOnlyFace", "DejaVu Sans", 7, nullptr, true},
     {"MediumIsNotBold", "IPAGothic", 5, "IPAGothic", false},
 };
 
@@ -93,11 +94,6 @@ class FontFace : public FontTest, public ::testing::WithParamInterface<FaceCase>
 
 TEST_P(FontFace, ChoosesTheFace) {
     const FaceCase& c = GetParam();
-#ifdef _WIN32
-    if (std::string(c.name) == "BoldStyleInstalled") {
-        GTEST_SKIP() << "GDI's mapper keeps to the Shift-JIS character set, which DejaVu Sans lacks";
-    }
-#endif
     Apply(0, c.thickness, 16, c.face);
     const BuiltFont* font = PeekDefaultFont();
     ASSERT_NE(font, nullptr) << "expected a font, got none";

@@ -8,9 +8,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "records/file_notes.h"
 #include "records/hiscore.h"
+#include "records/hiscore_file.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -109,5 +112,103 @@ TEST_P(UnwritableHiScoreTest, KeepsFileAndNewBestInMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Marks, UnwritableHiScoreTest, ::testing::ValuesIn(kUnwritableCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Leftover temporary files of the game's own shape are swept at start;
+// names of any other shape are the player's and stay.
+TEST_F(ScratchDirTest, StartSweepsOnlyTheGamesTemporaryFiles) {
+    const std::vector<std::string> kept = {".HiScore.dat.Ab3dE5f.tmp", ".HiScore.dat.Ab3dE5fGh.tmp",
+                                           "HiScore.dat", "HiScore.dat.Ab3dE5fG.tmp", "HiScore.dat.backup"};
+    for (const std::string& name : kept) WriteFileBytes(name, Bytes({0x07, 0, 0, 0}));
+    WriteFileBytes(".HiScore.dat.Ab3dE5fG.tmp", Bytes({0x09, 0, 0, 0}));
+    WriteFileBytes(".HiScore.dat.Zz9Zz9Zz.tmp", "");
+    LoadHiScore();
+    EXPECT_EQ(HiScore, 7);
+    EXPECT_EQ(DirectoryNames(), kept) << "expected only the two temporary files swept";
+}
+
+std::vector<std::string>& Notes() {
+    static std::vector<std::string> notes;
+    return notes;
+}
+
+void KeepNote(const char* line) { Notes().push_back(line); }
+
+// Another program (a scanner, an indexer) holds "HiScore.dat" open without
+// letting it be replaced.
+HANDLE HoldFile() {
+    return CreateFileA(kFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+class HeldHiScoreTest : public ScratchDirTest {
+protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        Notes().clear();
+        SetFileNoteSink(KeepNote);
+        WriteFileBytes(kFile, Bytes({0x07, 0, 0, 0}));
+        LoadHiScore();
+    }
+    void TearDown() override {
+        SetFileNoteSink(nullptr);
+        ScratchDirTest::TearDown();
+    }
+};
+
+TEST_F(HeldHiScoreTest, SaveWaitsForAFileHeldForAMoment) {
+    HANDLE held = HoldFile();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread release([held] {
+        Sleep(300);
+        CloseHandle(held);
+    });
+    SaveHiScore(9);
+    release.join();
+    EXPECT_EQ(ReadFileBytes(kFile), Bytes({0x09, 0, 0, 0})) << "expected the save to wait for the file";
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile});
+}
+
+TEST_F(HeldHiScoreTest, SaveGivesUpOnAFileHeldLongAndSaysSo) {
+    HANDLE held = HoldFile();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    SaveHiScore(9);
+    CloseHandle(held);
+    EXPECT_EQ(HiScore, 9) << "expected the new best in memory";
+    EXPECT_EQ(ReadFileBytes(kFile), Bytes({0x07, 0, 0, 0})) << "expected the old bytes kept";
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFile}) << "expected no temporary file left";
+    ASSERT_EQ(Notes().size(), 1u);
+    EXPECT_EQ(Notes()[0].rfind("HiScore.dat: not saved: cannot replace it: ", 0), 0u) << Notes()[0];
+}
+
+// Two saves under the lock: the second waits for the first and reads what
+// the first wrote, so it cannot put back a lower best.
+std::string seenBySecond;
+HANDLE firstInside = nullptr;
+
+bool FirstRule(const unsigned char*, int) {
+    SetEvent(firstInside);
+    Sleep(300);  // holds the lock while the second save starts
+    return true;
+}
+
+bool SecondRule(const unsigned char current[4], int count) {
+    seenBySecond.assign(reinterpret_cast<const char*>(current), size_t(count < 0 ? 0 : count));
+    return false;
+}
+
+TEST_F(HeldHiScoreTest, SavesUnderTheLockTakeTurns) {
+    firstInside = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const unsigned char eleven[4] = {11, 0, 0, 0};
+    int first = 0;
+    std::thread saving([&] { first = ReplaceHiScoreFileUnderLock(eleven, FirstRule); });
+    ASSERT_EQ(WaitForSingleObject(firstInside, 5000), WAIT_OBJECT_0);
+    const unsigned char eight[4] = {8, 0, 0, 0};
+    EXPECT_EQ(ReplaceHiScoreFileUnderLock(eight, SecondRule), 0);
+    saving.join();
+    CloseHandle(firstInside);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(seenBySecond, Bytes({11, 0, 0, 0})) << "expected the second save to read the first one's bytes";
+    EXPECT_EQ(ReadFileBytes(kFile), Bytes({11, 0, 0, 0}));
+}
 
 }  // namespace

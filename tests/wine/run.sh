@@ -10,5 +10,18 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installers: they cannot be downloaded and nothing needs them.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 mkdir -p "$(dirname "$WINEPREFIX")"
+# Wine finds the machine's fonts through fontconfig. The tests see only the
+# two faces they pin, IPAGothic and DejaVu Sans, whatever else is installed.
+if [ -z "${FONTCONFIG_FILE:-}" ]; then
+  fonts=$base/unit-fonts
+  if [ ! -f "$fonts/fonts.conf" ]; then
+    mkdir -p "$fonts/faces" "$fonts/cache"
+    ln -sf "$(fc-match -f '%{file}' 'IPAGothic:lang=ja')" "$(fc-match -f '%{file}' 'DejaVu Sans')" "$fonts/faces/"
+    printf '<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' "$fonts/faces" "$fonts/cache" \
+      >"$fonts/fonts.conf.new"
+    mv "$fonts/fonts.conf.new" "$fonts/fonts.conf"
+  fi
+  export FONTCONFIG_FILE=$fonts/fonts.conf
+fi
 # Debian's wine starts wine64 when no 32-bit Wine is installed.
 exec wine "$@"

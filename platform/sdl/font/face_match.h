@@ -3,6 +3,7 @@
 // decoding and the weight are shared (face_name.cpp).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,13 @@ struct FaceChoice {
 // Weight from thickness: thickness x 100, 0 for the face's normal weight.
 int FontWeightOf(int thickness);
 
-// Picks the installed face nearest to the values: the named face (or the
-// built-in gothic face when the name is empty) for the character set's
-// language, upright, fixed pitch preferred, in the weight asked for. A name
-// that is not installed falls back to the nearest face for that language.
-// Returns false, with the reason in *why, when no face is found.
-bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why);
+// Offers the candidate faces for the values to `take`, nearest first, until
+// it takes one: the named face (or the built-in gothic face when the name is
+// empty) for the character set's language, upright, fixed pitch preferred, in
+// the weight asked for, then the faces that stand in for it. Returns false,
+// with the reason in *why, when none was taken.
+using FaceTaker = std::function<bool(FaceChoice& choice)>;
+bool OfferFaces(const FontValues& values, const FaceTaker& take, std::string* why);
 
 // Releases the face matcher's caches; the next ChooseFace loads them again.
 void EndFaceMatching();

@@ -18,6 +18,9 @@ const char* const kBuiltInFamilies[] = {
 // Faces at least this heavy count as bold.
 constexpr int kBoldWeight = 600;
 constexpr int kNormalWeight = 400;
+// Faces tried before the nearest is taken as it is: a system without any
+// face for the language would otherwise open every font it has.
+constexpr int kMostCandidates = 32;
 
 bool initialised = false;
 
@@ -28,7 +31,7 @@ bool Initialised() {
 
 }  // namespace
 
-bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why) {
+bool OfferFaces(const FontValues& values, const FaceTaker& take, std::string* why) {
     if (!Initialised()) {
         *why = "fontconfig could not start";
         return false;
@@ -52,29 +55,37 @@ bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why) 
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
 
+    // fontconfig's answer first, then the faces it ranks after it.
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    FcChar8* file = nullptr;
-    if (match == nullptr || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
-        if (match != nullptr) FcPatternDestroy(match);
-        *why = "fontconfig found no installed face";
-        return false;
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    bool offered = false;
+    bool taken = false;
+    for (int i = 0; sorted != nullptr && i < sorted->nfont && i < kMostCandidates && !taken; ++i) {
+        FcPattern* match = FcFontRenderPrepare(nullptr, pattern, sorted->fonts[i]);
+        FcChar8* file = nullptr;
+        if (match == nullptr || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
+            if (match != nullptr) FcPatternDestroy(match);
+            continue;
+        }
+        FaceChoice choice;
+        choice.file = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &choice.index);
+        int faceWeight = FC_WEIGHT_REGULAR;
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &faceWeight);
+        // fontconfig's own rules may already mark a light face as emboldened
+        // (and report it as bold): that face needs the synthetic bold too.
+        FcBool emboldened = FcFalse;
+        FcPatternGetBool(match, FC_EMBOLDEN, 0, &emboldened);
+        choice.emboldenIt =
+            weight >= kBoldWeight && (emboldened == FcTrue || FcWeightToOpenType(faceWeight) < kBoldWeight);
+        FcPatternDestroy(match);
+        offered = true;
+        taken = take(choice);
     }
-    int index = 0;
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    int faceWeight = FC_WEIGHT_REGULAR;
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &faceWeight);
-    choice->file = reinterpret_cast<const char*>(file);
-    choice->index = index;
-    // fontconfig's own rules may already mark a light face as emboldened
-    // (and report it as bold): that face needs the synthetic bold too.
-    FcBool emboldened = FcFalse;
-    FcPatternGetBool(match, FC_EMBOLDEN, 0, &emboldened);
-    choice->emboldenIt =
-        weight >= kBoldWeight && (emboldened == FcTrue || FcWeightToOpenType(faceWeight) < kBoldWeight);
-    FcPatternDestroy(match);
-    return true;
+    if (sorted != nullptr) FcFontSetDestroy(sorted);
+    FcPatternDestroy(pattern);
+    if (!offered) *why = "fontconfig found no installed face";
+    return taken;
 }
 
 void EndFaceMatching() {

@@ -9,9 +9,16 @@
 
 namespace {
 
-// The built-in face, "ＭＳ ゴシック"; where it is missing the mapper takes the
-// nearest fixed-pitch gothic face of the character set.
-const wchar_t kBuiltInFace[] = L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF";
+// The built-in face, "ＭＳ ゴシック", by its Japanese and its English name,
+// then the Japanese gothic faces Windows ships. Where a name is missing the
+// mapper takes the nearest face of the character set.
+const wchar_t* const kBuiltInFaces[] = {
+    L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF", L"MS Gothic", L"Yu Gothic", L"Meiryo", L"MS UI Gothic",
+};
+
+// The gothic face that comes with the game, beside the program: the last
+// candidate, for a Windows without a Japanese face.
+const wchar_t kShippedFace[] = L"ipag.ttf";
 
 // Faces at least this heavy count as bold.
 constexpr int kBoldWeight = 600;
@@ -83,9 +90,47 @@ int FaceWeightOf(HDC dc) {
     return bytes[0] << 8 | bytes[1];
 }
 
-}  // namespace
+// The folder the program was started from, with its trailing backslash.
+std::wstring FolderOfProgram() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length == 0) return std::wstring();
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
 
-bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why) {
+// A whole regular file, read through its handle.
+bool ReadWholeFile(const wchar_t* path, std::vector<unsigned char>* out) {
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bool read = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+                size.QuadPart < (LONGLONG(1) << 30);
+    if (read) {
+        out->resize(size_t(size.QuadPart));
+        DWORD total = 0;
+        while (read && total < out->size()) {
+            DWORD count = 0;
+            read = ReadFile(file, out->data() + total, DWORD(out->size() - total), &count, nullptr) && count > 0;
+            total += count;
+        }
+    }
+    CloseHandle(file);
+    if (!read) out->clear();
+    return read;
+}
+
+// One face through GDI's mapper: the one it gives for the name and the values.
+bool ChooseByName(const FontValues& values, const std::wstring& face, FaceChoice* choice, std::wstring* chosenName,
+                  std::string* why) {
     int weight = FontWeightOf(values.thickness);
     LOGFONTW wanted = {};
     wanted.lfHeight = values.size;
@@ -94,8 +139,6 @@ bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why) 
     wanted.lfOutPrecision = OUT_TT_ONLY_PRECIS;
     wanted.lfQuality = NONANTIALIASED_QUALITY;
     wanted.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-    std::wstring face =
-        values.face[0] == '\0' ? kBuiltInFace : Widen(FaceNameAsUtf8(values.face, values.characterSet));
     wcsncpy(wanted.lfFaceName, face.c_str(), LF_FACESIZE - 1);
 
     HDC dc = CreateCompatibleDC(nullptr);
@@ -113,6 +156,7 @@ bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why) 
     SelectObject(dc, previous);
     DeleteObject(font);
     DeleteDC(dc);
+    *chosenName = chosen;
     if (!read) {
         *why = "GDI hands out no font data for " + Narrow(chosen);
         return false;
@@ -120,6 +164,49 @@ bool ChooseFace(const FontValues& values, FaceChoice* choice, std::string* why) 
     choice->file = "GDI face " + Narrow(chosen);
     choice->emboldenIt = weight >= kBoldWeight && faceWeight < kBoldWeight;
     return true;
+}
+
+// The shipped face's bytes, read from beside the program.
+bool ReadShippedFace(const FontValues& values, FaceChoice* choice, std::string* why) {
+    std::wstring path = FolderOfProgram() + kShippedFace;
+    if (!ReadWholeFile(path.c_str(), &choice->data)) {
+        if (why->empty()) *why = "the shipped face " + Narrow(path.c_str()) + " cannot be read";
+        return false;
+    }
+    choice->file = Narrow(path.c_str());
+    choice->index = 0;
+    // IPAGothic has no bold style.
+    choice->emboldenIt = FontWeightOf(values.thickness) >= kBoldWeight;
+    return true;
+}
+
+}  // namespace
+
+bool OfferFaces(const FontValues& values, const FaceTaker& take, std::string* why) {
+    std::vector<std::wstring> names;
+    if (values.face[0] != '\0') names.push_back(Widen(FaceNameAsUtf8(values.face, values.characterSet)));
+    for (const wchar_t* name : kBuiltInFaces) names.emplace_back(name);
+
+    // Each name goes through the mapper, which answers with the nearest face
+    // it has; a face it gave before is not offered again.
+    std::vector<std::wstring> offered;
+    std::string reasons;
+    for (const std::wstring& name : names) {
+        FaceChoice choice;
+        std::wstring chosen;
+        std::string failure;
+        if (!ChooseByName(values, name, &choice, &chosen, &failure)) {
+            if (reasons.empty()) reasons = failure;
+            continue;
+        }
+        if (std::find(offered.begin(), offered.end(), chosen) != offered.end()) continue;
+        offered.push_back(chosen);
+        if (take(choice)) return true;
+    }
+    FaceChoice shipped;
+    if (ReadShippedFace(values, &shipped, &reasons) && take(shipped)) return true;
+    *why = reasons.empty() ? "no face was taken" : reasons;
+    return false;
 }
 
 void EndFaceMatching() {}

@@ -6,7 +6,9 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include "platform/sdl/font/charset.h"
+#include "platform/sdl/font/face_coverage.h"
 #include "platform/sdl/font/face_match.h"
+#include "platform/sdl/font/face_pick.h"
 #include "platform/sdl/kit_log.h"
 
 namespace {
@@ -71,27 +73,22 @@ bool CellMetricsFor(FT_Face face, int h, CellMetrics* out) {
 }
 
 std::unique_ptr<BuiltFont> BuildFont(FT_Library library, const FontValues& values, std::string* why) {
-    FaceChoice choice;
-    if (!ChooseFace(values, &choice, why)) return nullptr;
-
     auto font = std::make_unique<BuiltFont>();
     font->values = values;
-    font->file = choice.file;
     font->k = SupersamplingOf(values.type);
-    FT_Error error = 0;
-    if (choice.data.empty()) {
-        error = FT_New_Face(library, choice.file.c_str(), choice.index, &font->face);
-    } else {
-        font->faceData = std::move(choice.data);
-        error = FT_New_Memory_Face(library, font->faceData.data(),
-                                   static_cast<FT_Long>(font->faceData.size()), choice.index, &font->face);
-    }
-    if (error != 0) {
-        font->face = nullptr;
-        *why = "FreeType cannot open " + choice.file + " (error " + std::to_string(error) + ")";
+    const CharsetInfo& charset = CharsetInfoOf(values.characterSet);
+    font->toUnicode = OpenCodePageReader(charset.codePage);
+    if (font->toUnicode == nullptr) {
+        *why = "code page " + std::to_string(charset.codePage) + " cannot be read";
         return nullptr;
     }
-    FT_Select_Charmap(font->face, FT_ENCODING_UNICODE);  // keeps the face's own map when it has none
+    std::unique_ptr<OpenedFace> picked = PickFace(library, values, ScreenCharacters(font->toUnicode, charset), why);
+    if (!picked) return nullptr;
+    FaceChoice choice = picked->choice;
+    font->file = choice.file;
+    font->face = picked->face;
+    picked->face = nullptr;
+    font->faceData = std::move(picked->data);
 
     // The requested cell height, then, when the font has leading, a second
     // creation tall enough that the cell less its leading is the size.
@@ -115,13 +112,8 @@ std::unique_ptr<BuiltFont> BuildFont(FT_Library library, const FontValues& value
     font->raise = (used.cellHeight - first.cellHeight) / font->k / 2;
     font->emboldening = choice.emboldenIt ? EmboldeningOf(used.ppem, font->k) : 0;
 
-    const CharsetInfo& charset = CharsetInfoOf(values.characterSet);
-    font->toUnicode = OpenCodePageReader(charset.codePage);
-    if (font->toUnicode == nullptr) {
-        *why = "code page " + std::to_string(charset.codePage) + " cannot be read";
-        return nullptr;
-    }
-    KitLog("font: %s (face %d), type %d, size %d, weight %d%s: em %d, cell %d, raise %d", font->file.c_str(),
+    KitLog("font: %s, %s (face %d), type %d, size %d, weight %d%s: em %d, cell %d, raise %d",
+           font->face->family_name != nullptr ? font->face->family_name : "(no name)", font->file.c_str(),
            choice.index, values.type, values.size, FontWeightOf(values.thickness),
            font->emboldening ? " (synthetic bold)" : "", font->ppem, font->cellHeight, font->raise);
     return font;

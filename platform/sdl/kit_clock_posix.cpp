@@ -1,4 +1,5 @@
-// The millisecond and microsecond clocks, both from CLOCK_MONOTONIC.
+// The millisecond and microsecond clocks on POSIX systems, both from
+// CLOCK_MONOTONIC.
 #include "platform/kit.h"
 #include "platform/sdl/kit_clock.h"
 #include "platform/sdl/run_tally.h"

@@ -1,0 +1,28 @@
+// One clock reading in milliseconds, the largest part of a polling pass: the
+// kit's own clock (GetMillisecondCount) against std::chrono::steady_clock
+// converted the same way. Run both in one process, alternating repetitions:
+//   bench_clock_read --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "platform/kit.h"
+
+namespace {
+
+void KitMillisecondCount(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(GetMillisecondCount(0));
+}
+BENCHMARK(KitMillisecondCount);
+
+void SteadyClockMilliseconds(benchmark::State& state) {
+    for (auto _ : state) {
+        auto now = std::chrono::steady_clock::now().time_since_epoch();
+        benchmark::DoNotOptimize(int(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() & 0x7FFFFFFF));
+    }
+}
+BENCHMARK(SteadyClockMilliseconds);
+
+}  // namespace
+
+BENCHMARK_MAIN();
