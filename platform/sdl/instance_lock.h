@@ -13,6 +13,10 @@ enum class LockResult { Taken, HeldElsewhere, Failed };
 LockResult TakeInstanceLock(const char* title, char* why, size_t whySize);
 // Frees the lock, if held.
 void FreeInstanceLock();
+// Answers the copies that were refused since the last call, so that their
+// visits never pile up at the lock (on Linux: accepts and closes their
+// connections, never waiting). Cheap enough for every pump.
+void AnswerRefusedCopies();
 
 // The title as part of the lock's name: safe characters kept, every other
 // byte written as %XX, at most maxEncoded characters; a title cut short ends

@@ -1,5 +1,6 @@
 // Pumping SDL and sorting its events out to the window, input and joypads.
 #include "platform/sdl/front_screen_present.h"
+#include "platform/sdl/instance_lock.h"
 #include "platform/sdl/joypads.h"
 #include "platform/sdl/kit_input.h"
 #include "platform/sdl/kit_log.h"
@@ -100,6 +101,9 @@ void CloseKitWindow(const char* why) {
     kit.window = nullptr;
     kit.phase = KitPhase::Closed;
     kit.active = false;
+    // The player sees no game from now on, whatever wait is still running:
+    // a copy started now may run.
+    FreeInstanceLock();
 }
 
 void UpdateKitActive() {
@@ -113,6 +117,7 @@ void PumpKitEvents() {
     // Joysticks are updated here, not inside every SDL_PumpEvents.
     SDL_JoystickUpdate();
     SDL_PumpEvents();
+    AnswerRefusedCopies();
     SDL_Event batch[64];
     int count;
     do {
