@@ -7,7 +7,8 @@
 
 enum class LockResult { Taken, HeldElsewhere, Failed };
 
-// Takes the lock for `title`. On Failed, `why` says what went wrong; on Taken
+// Takes the lock for `title`. On Failed (also when the lock's holder cannot
+// be asked for seconds), `why` says what went wrong; on Taken
 // it is empty, or says why the lock could not be made certain (the program
 // still starts: no other user can keep it from starting).
 LockResult TakeInstanceLock(const char* title, char* why, size_t whySize);
