@@ -247,8 +247,8 @@ int ReplaceHiScoreFileUnderLock(const unsigned char bytes[4], HiScoreReplaceRule
         return -1;
     }
     if (!LockFolder(dirFd, kLockWaitMillis)) {
-        NoteFile("%s: saved without the lock: the folder %s stayed locked for %d ms", kHiScoreFile,
-                 directory.c_str(), kLockWaitMillis);
+        NoteFile("%s: saving without the lock: the folder %s could not be locked within %d ms: %s",
+                 kHiScoreFile, directory.c_str(), kLockWaitMillis, std::strerror(errno));
     }
     // Another copy may have saved while this one waited: the file is looked
     // up and read again under the lock, and the rule decides from that.
