@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -127,6 +129,65 @@ TEST_F(StartedKit, AnotherUsersConnectionsDoNotLetASecondCopyStart) {
     close(hold[1]);
     close(report[0]);
     waitpid(flooder, nullptr, 0);
+}
+
+// Another user's socket at the lock's first name that cannot be asked: bound
+// without listening, or listening with its queue full. The kernel's socket
+// table names its owner, so the name is skipped at once: the start neither
+// waits for an answer nor gives up.
+TEST(InstanceLock, AnotherUsersSilentSocketIsSkipped) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to bind the name as another user";
+    const struct {
+        const char* name;
+        bool listens;
+    } rows[] = {{"bound, not listening", false}, {"listening, queue full", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        int ready[2], hold[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(hold), 0);
+        pid_t squatter = fork();
+        ASSERT_GE(squatter, 0);
+        if (squatter == 0) {
+            close(hold[1]);
+            char name[108];
+            InstanceLockName(kTitle, 0, 0, name, sizeof name);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            memcpy(address.sun_path + 1, name, strlen(name));
+            socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + strlen(name));
+            if (setuid(65534) != 0) _exit(1);
+            int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) _exit(1);
+            if (row.listens) {
+                // A queue of one, filled by the squatter itself and never accepted.
+                if (listen(fd, 0) != 0) _exit(1);
+                for (int i = 0; i < 4; ++i) {
+                    int visitor = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                    connect(visitor, reinterpret_cast<sockaddr*>(&address), length);
+                }
+            }
+            if (write(ready[1], "x", 1) != 1) _exit(1);
+            char byte;
+            while (read(hold[0], &byte, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(hold[0]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "expected the other user's socket bound";
+
+        char why[256];
+        LockResult result = TakeInstanceLock(kTitle, why, sizeof why);
+        FreeInstanceLock();
+        EXPECT_EQ(result, LockResult::Taken) << "expected the start to go on, got " << Name(result) << ": " << why;
+        EXPECT_NE(std::string(why).find("held by other users"), std::string::npos)
+            << "expected the next name taken, got: " << why;
+        close(hold[1]);
+        close(ready[0]);
+        close(ready[1]);
+        waitpid(squatter, nullptr, 0);
+    }
 }
 
 // Two copies started at the same moment: exactly one takes the lock, the
