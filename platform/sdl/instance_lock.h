@@ -14,9 +14,9 @@ enum class LockResult { Taken, HeldElsewhere, Failed };
 LockResult TakeInstanceLock(const char* title, char* why, size_t whySize);
 // Frees the lock, if held.
 void FreeInstanceLock();
-// Answers the copies that were refused since the last call, so that their
-// visits never pile up at the lock (on Linux: accepts and closes their
-// connections, never waiting). Cheap enough for every pump.
+// Called at every pump: answers the copies that were refused meanwhile, so
+// that their visits never pile up at the lock (on Linux: every few pumps,
+// accepts and closes their connections, never waiting).
 void AnswerRefusedCopies();
 
 // The title as part of the lock's name: safe characters kept, every other

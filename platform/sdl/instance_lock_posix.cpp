@@ -34,8 +34,12 @@ socklen_t AbstractAddress(const char* name, sockaddr_un* address) {
 // How long a start keeps asking a name's holder that does not answer yet:
 // one between its bind and its listen, or one whose queue is full.
 constexpr int kAskForMillis = 3000;
-// Connections of refused copies closed per pump, at most.
-constexpr int kAnswersPerPump = 256;
+// Refused copies are answered every so many pumps, not at every one: each
+// look costs a system call, and their visits wait meanwhile in a queue of
+// thousands (SOMAXCONN). At most this many are closed per answer.
+constexpr int kPumpsPerAnswer = 16;
+constexpr int kAnswersAtOnce = 256;
+int pumpsSinceAnswer = 0;
 
 enum class Holder { ThisUser, OtherUser, NoAnswer };
 
@@ -141,8 +145,9 @@ LockResult TakeInstanceLock(const char* title, char* why, size_t whySize) {
 }
 
 void AnswerRefusedCopies() {
-    if (lockFd < 0) return;
-    for (int answered = 0; answered < kAnswersPerPump; ++answered) {
+    if (lockFd < 0 || ++pumpsSinceAnswer < kPumpsPerAnswer) return;
+    pumpsSinceAnswer = 0;
+    for (int answered = 0; answered < kAnswersAtOnce; ++answered) {
         int fd = accept4(lockFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return;
         close(fd);
