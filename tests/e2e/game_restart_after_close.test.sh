@@ -41,7 +41,7 @@ fi
 GAME_PID=$first_pid
 wait_game_exit 5
 [ "$GAME_STATUS" = 0 ] || fail "expected the first copy to end with 0, got $GAME_STATUS"
-GAME_PID=$second_pid
+GAME_PID=$second_pid GAME_WINDOW=$second_window
 kill -0 "$second_pid" 2>/dev/null || fail "expected the new copy to run on after the first ended"
 xdotool windowfocus --sync "$second_window" || fail "cannot focus window $second_window"
 wait_for_screen start_screen 10 || fail "expected the new copy's start screen, see the saved shot"
