@@ -8,21 +8,31 @@ namespace {
 
 constexpr int32_t kScoreWithoutFile = 5;
 
+// A short file fills only the low-order bytes it has; the others stay 0.
+int32_t ValueOf(const unsigned char bytes[4], int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i) {
+        value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    }
+    return static_cast<int32_t>(value);
+}
+
+// The score being saved, for the rule below.
+int32_t savingScore = 0;
+
+// Another copy of the game may have saved a higher best since this one read
+// the file: the file is replaced only when what it holds now is lower, or
+// when it cannot be read at all (as an open for writing would replace it).
+bool BeatsTheFile(const unsigned char current[4], int count) {
+    return count < 0 || ValueOf(current, count) < savingScore;
+}
+
 }  // namespace
 
 void LoadHiScore() {
     unsigned char bytes[4] = {};
     int count = ReadHiScoreFile(bytes);
-    if (count < 0) {
-        HiScore = kScoreWithoutFile;
-        return;
-    }
-    // A short file fills only the low-order bytes it has; the others stay 0.
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) {
-        value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    }
-    HiScore = static_cast<int32_t>(value);
+    HiScore = count < 0 ? kScoreWithoutFile : ValueOf(bytes, count);
 }
 
 bool SaveHiScore(int32_t score) {
@@ -35,6 +45,9 @@ bool SaveHiScore(int32_t score) {
     const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
                                     static_cast<unsigned char>(value >> 16),
                                     static_cast<unsigned char>(value >> 24)};
-    ReplaceHiScoreFile(bytes);  // a file that cannot be written keeps its bytes
+    // A file that cannot be written keeps its bytes; one that holds a higher
+    // best saved by another copy keeps it too.
+    savingScore = score;
+    ReplaceHiScoreFileUnderLock(bytes, BeatsTheFile);
     return true;
 }

@@ -10,19 +10,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "records/file_notes.h"
+#include "records/hiscore_new_file_posix.h"
+#include "records/temporary_name.h"
 
 namespace {
 
 constexpr const char* kHiScoreFile = "HiScore.dat";
-// Temporary files are "HiScore.dat." and six letters or digits.
-constexpr const char* kTemporaryPrefix = "HiScore.dat.";
-constexpr std::size_t kTemporarySuffixLength = 6;
 constexpr int kMaxLinks = 8;
+// How long a save waits for another copy's save to end.
+constexpr int kLockWaitMillis = 2000;
 
 // What "HiScore.dat" stands for: the name itself, or the end of its chain of
 // links. `exists` is false only when the bare name is missing.
@@ -83,39 +84,45 @@ int FindTarget(Target* target, const char* doing) {
     return 0;
 }
 
-bool IsTemporaryName(const char* name) {
-    std::size_t prefix = std::strlen(kTemporaryPrefix);
-    if (std::strncmp(name, kTemporaryPrefix, prefix) != 0 ||
-        std::strlen(name) != prefix + kTemporarySuffixLength) {
-        return false;
-    }
-    for (const char* c = name + prefix; *c != '\0'; ++c) {
-        bool alphanumeric = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
-        if (!alphanumeric) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Removes temporary files of our own that a crash, or a folder made
-// unwritable during a save, left in directory: only regular files of ours at
-// our temporary names, never anything larger than a hi-score file.
-void SweepTemporaries(const std::string& directory) {
-    DIR* dir = opendir(directory.c_str());
+// unwritable during a save, left in the folder dirFd: only regular files of
+// ours at our temporary names, never anything larger than a hi-score file.
+// Every other name in the folder is the player's and stays as it is.
+void SweepTemporaries(int dirFd) {
+    int listFd = dup(dirFd);
+    DIR* dir = listFd < 0 ? nullptr : fdopendir(listFd);
     if (dir == nullptr) {
+        if (listFd >= 0) close(listFd);
         return;
     }
-    int dirFd = dirfd(dir);
+    rewinddir(dir);
     while (const dirent* entry = readdir(dir)) {
         struct stat status {};
-        if (IsTemporaryName(entry->d_name) &&
+        if (IsTemporaryNameFor(kHiScoreFile, entry->d_name) &&
             fstatat(dirFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
             status.st_uid == geteuid() && status.st_nlink == 1 && status.st_size <= 4) {
             unlinkat(dirFd, entry->d_name, 0);
         }
     }
     closedir(dir);
+}
+
+// The save lock: an advisory lock on the folder that holds the file. Not on
+// the file itself: a save renames a new file over the old one, so a lock on
+// the old file would no longer stand for the name, and a missing file has
+// nothing to lock. Waits for another copy's save, but no longer than
+// kLockWaitMillis: whoever else can read the folder could hold its lock for
+// ever. true when taken.
+bool LockFolder(int dirFd, int waitMillis) {
+    for (int waited = 0;; ++waited) {
+        if (flock(dirFd, LOCK_EX | LOCK_NB) == 0) {
+            return true;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMillis) {
+            return false;
+        }
+        usleep(1000);
+    }
 }
 
 // A file or directory counts as writable only when the system lets us write it
@@ -125,136 +132,28 @@ bool IsWritable(const std::string& path, const struct stat& status) {
     return (status.st_mode & 0222) != 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-bool WriteAll(int fd, const unsigned char* bytes, std::size_t count) {
-    while (count > 0) {
-        ssize_t written = write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Gives a name in dirFd to the unnamed file fd (opened with O_TMPFILE), or,
-// when fd is -1, creates a new named file. The name goes into name. The open
-// file, or -1 when no name could be had.
-int NameTemporary(int dirFd, int fd, mode_t mode, std::string* name) {
-    const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        unsigned char random[kTemporarySuffixLength];
-        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-            return -1;
-        }
-        *name = kTemporaryPrefix;
-        for (unsigned char r : random) {
-            *name += kLetters[r % (sizeof kLetters - 1)];
-        }
-        if (fd >= 0) {
-            std::string self = "/proc/self/fd/" + std::to_string(fd);
-            if (linkat(AT_FDCWD, self.c_str(), dirFd, name->c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                return fd;
-            }
-        } else {
-            int created =
-                openat(dirFd, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-            if (created >= 0) {
-                return created;
-            }
-        }
-        if (errno != EEXIST) {
-            return -1;
-        }
-    }
-    return -1;
-}
-
-// The new file takes the old one's owner, group and mode where it can. A
-// member of a shared folder's group cannot give the file to its old owner,
-// but keeps its group, so that the other members can still replace it.
-void TakeOldOwnership(int fd, const Target& target) {
-    if (fchown(fd, target.status.st_uid, target.status.st_gid) != 0 &&
-        fchown(fd, static_cast<uid_t>(-1), target.status.st_gid) != 0) {
-        NoteFile("%s: the group of the old file could not be kept: %s", kHiScoreFile, std::strerror(errno));
-    }
-    fchmod(fd, target.status.st_mode & 0777);
-}
-
-int Replace(const Target& target, const unsigned char bytes[4]) {
-    std::string directory = DirectoryOf(target.path);
-    int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) {
-        NoteFile("%s: not saved: cannot open the folder %s: %s", kHiScoreFile, directory.c_str(),
-                 std::strerror(errno));
-        return -1;
-    }
-    SweepTemporaries(directory);
-    // The bytes go to an unnamed file first: a crash before it is linked in
-    // leaves nothing. Where the file system has no unnamed files, a named one.
-    int fd = openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    bool unnamed = fd >= 0;
-    if (unnamed) {
-        // Without a name yet, the umask already applies to the mode.
-    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        NoteFile("%s: not saved: cannot create a file in %s: %s", kHiScoreFile, directory.c_str(),
-                 std::strerror(errno));
-        close(dirFd);
-        return -1;
-    }
-    std::string name;
-    if (!unnamed && (fd = NameTemporary(dirFd, -1, 0666, &name)) < 0) {
-        NoteFile("%s: not saved: cannot create a file in %s: %s", kHiScoreFile, directory.c_str(),
-                 std::strerror(errno));
-        close(dirFd);
-        return -1;
-    }
-    if (target.exists) {
-        TakeOldOwnership(fd, target);
-    }
-    const char* failed = nullptr;
-    int error = 0;
-    if (!WriteAll(fd, bytes, 4) || fsync(fd) != 0) {
-        failed = "cannot write the new bytes";
-        error = errno;
-    } else if (unnamed && NameTemporary(dirFd, fd, 0, &name) < 0) {
-        failed = "cannot name the new file";
-        error = errno;
-    }
-    if (close(fd) != 0 && failed == nullptr) {
-        failed = "cannot write the new bytes";
-        error = errno;
-    }
+// Replaces the target, whose folder is open as dirFd, with the four bytes.
+int Replace(int dirFd, const Target& target, const unsigned char bytes[4]) {
+    SweepTemporaries(dirFd);
+    NewFile file = WriteNewFile(dirFd, target.exists ? &target.status : nullptr, bytes);
     std::string base =
         target.path.substr(target.path.rfind('/') == std::string::npos ? 0 : target.path.rfind('/') + 1);
-    if (failed == nullptr && renameat(dirFd, name.c_str(), dirFd, base.c_str()) != 0) {
-        failed = "cannot put the new file in place";
-        error = errno;
+    if (file.failed == nullptr && renameat(dirFd, file.name.c_str(), dirFd, base.c_str()) != 0) {
+        file.failed = "cannot put the new file in place";
+        file.error = errno;
     }
-    if (failed != nullptr) {
-        if (!name.empty()) {
-            unlinkat(dirFd, name.c_str(), 0);  // if this fails too, the next start sweeps it away
+    if (file.failed != nullptr) {
+        if (!file.name.empty()) {
+            unlinkat(dirFd, file.name.c_str(), 0);  // if this fails too, the next start sweeps it away
         }
-        NoteFile("%s: not saved: %s: %s", kHiScoreFile, failed, std::strerror(error));
-        close(dirFd);
+        NoteFile("%s: not saved: %s: %s", kHiScoreFile, file.failed, std::strerror(file.error));
         return -1;
     }
     fsync(dirFd);  // makes the rename survive a crash; the new bytes are in place either way
-    close(dirFd);
     return 0;
 }
 
-}  // namespace
-
-int ReadHiScoreFile(unsigned char bytes[4]) {
-    SweepTemporaries(".");
-    Target target;
-    if (FindTarget(&target, "read") != 0 || !target.exists) {
-        return -1;
-    }
+int ReadTarget(const Target& target, unsigned char bytes[4]) {
     int fd = open(target.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         NoteFile("%s: not read: %s", kHiScoreFile, std::strerror(errno));
@@ -281,20 +180,94 @@ int ReadHiScoreFile(unsigned char bytes[4]) {
     return count;
 }
 
-int ReplaceHiScoreFile(const unsigned char bytes[4]) {
-    Target target;
-    if (FindTarget(&target, "saved") != 0) {
+// What the file stands for, when the save may replace it. 0 with *target
+// filled, or -1 with a note saying why not.
+int FindWritableTarget(Target* target) {
+    if (FindTarget(target, "saved") != 0) {
         return -1;
     }
-    if (target.exists && !IsWritable(target.path, target.status)) {
+    if (target->exists && !IsWritable(target->path, target->status)) {
         NoteFile("%s: not saved: the file is read-only for this user", kHiScoreFile);
         return -1;
     }
-    std::string directory = DirectoryOf(target.path);
+    std::string directory = DirectoryOf(target->path);
     struct stat directoryStatus {};
     if (stat(directory.c_str(), &directoryStatus) != 0 || !IsWritable(directory, directoryStatus)) {
         NoteFile("%s: not saved: the folder %s is read-only for this user", kHiScoreFile, directory.c_str());
         return -1;
     }
-    return Replace(target, bytes);
+    return 0;
+}
+
+int OpenFolder(const std::string& directory) {
+    int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        NoteFile("%s: not saved: cannot open the folder %s: %s", kHiScoreFile, directory.c_str(),
+                 std::strerror(errno));
+    }
+    return dirFd;
+}
+
+bool AlwaysReplace(const unsigned char[4], int) { return true; }
+
+}  // namespace
+
+int ReadHiScoreFile(unsigned char bytes[4]) {
+    Target target;
+    int found = FindTarget(&target, "read");
+    if (found == 0) {
+        // Leftovers of a crash go where the saves make their temporary files.
+        // A copy saving right now holds the lock: its file is no leftover.
+        int dirFd = open(DirectoryOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0 && LockFolder(dirFd, 0)) {
+            SweepTemporaries(dirFd);
+        }
+        if (dirFd >= 0) {
+            close(dirFd);
+        }
+    }
+    if (found != 0 || !target.exists) {
+        return -1;
+    }
+    return ReadTarget(target, bytes);
+}
+
+int ReplaceHiScoreFile(const unsigned char bytes[4]) {
+    return ReplaceHiScoreFileUnderLock(bytes, AlwaysReplace) < 0 ? -1 : 0;
+}
+
+int ReplaceHiScoreFileUnderLock(const unsigned char bytes[4], HiScoreReplaceRule rule) {
+    Target target;
+    if (FindWritableTarget(&target) != 0) {
+        return -1;
+    }
+    std::string directory = DirectoryOf(target.path);
+    int dirFd = OpenFolder(directory);
+    if (dirFd < 0) {
+        return -1;
+    }
+    if (!LockFolder(dirFd, kLockWaitMillis)) {
+        NoteFile("%s: saving without the lock: the folder %s could not be locked within %d ms: %s",
+                 kHiScoreFile, directory.c_str(), kLockWaitMillis, std::strerror(errno));
+    }
+    // Another copy may have saved while this one waited: the file is looked
+    // up and read again under the lock, and the rule decides from that.
+    Target now;
+    int result = -1;
+    if (FindWritableTarget(&now) != 0) {
+        result = -1;
+    } else if (DirectoryOf(now.path) != directory) {
+        NoteFile("%s: not saved: it was moved to another folder during the save", kHiScoreFile);
+    } else {
+        unsigned char current[4] = {};
+        int count = now.exists ? ReadTarget(now, current) : -1;
+        if (!rule(current, count)) {
+            NoteFile("%s: kept: another copy has saved a best at least as high", kHiScoreFile);
+            result = 0;
+        } else {
+            result = Replace(dirFd, now, bytes) == 0 ? 1 : -1;
+        }
+    }
+    close(dirFd);  // frees the lock
+    return result;
 }

@@ -4,11 +4,13 @@
 // the name when the holder dies. Abstract names belong to the network
 // namespace, so copies in different network namespaces never meet.
 #include "platform/sdl/instance_lock.h"
+#include "platform/sdl/socket_owner.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -16,8 +18,8 @@
 namespace {
 
 constexpr size_t kMaxEncodedTitle = 60;
-// Anyone may bind any abstract name: a name held by another user is skipped
-// for the next one, up to this many.
+// Anyone may bind any abstract name: a name that the kernel says another
+// user holds is skipped for the next one, up to this many.
 constexpr int kNamesToTry = 8;
 int lockFd = -1;
 
@@ -29,22 +31,66 @@ socklen_t AbstractAddress(const char* name, sockaddr_un* address) {
     return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + length);
 }
 
-enum class Holder { ThisUser, SomeoneElse };
+// How long a start keeps asking a name's holder that does not answer yet:
+// one between its bind and its listen, or one whose queue is full.
+constexpr int kAskForMillis = 3000;
+// Refused copies are answered every so many pumps, not at every one: each
+// look costs a system call, and their visits wait meanwhile in a queue of
+// thousands (SOMAXCONN). At most this many are closed per answer.
+constexpr int kPumpsPerAnswer = 16;
+constexpr int kAnswersAtOnce = 256;
+int pumpsSinceAnswer = 0;
 
-// Who holds a name that could not be bound: the credentials of the socket
-// that listens on it. A name that cannot be asked counts as someone else's.
+enum class Holder { ThisUser, OtherUser, NoAnswer };
+
+// Who holds a name that could not be bound. The holder is asked first: its
+// credentials come with the connection (SO_PEERCRED). A holder that cannot be
+// asked (not listening yet, its queue full, or gone) is looked up in the
+// kernel's socket table; only a uid from the kernel makes it another user's.
 Holder HolderOf(const sockaddr_un& address, socklen_t length) {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return Holder::SomeoneElse;
-    Holder holder = Holder::SomeoneElse;
+    if (fd < 0) return Holder::NoAnswer;
+    Holder holder = Holder::NoAnswer;
     ucred peer{};
     socklen_t peerSize = sizeof peer;
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-        getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) == 0 && peer.uid == getuid()) {
-        holder = Holder::ThisUser;
+        getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) == 0) {
+        holder = peer.uid == getuid() ? Holder::ThisUser : Holder::OtherUser;
     }
     close(fd);
+    uid_t owner;
+    if (holder == Holder::NoAnswer &&
+        AbstractSocketOwner(address.sun_path + 1, length - offsetof(sockaddr_un, sun_path) - 1, &owner) &&
+        owner != getuid()) {
+        holder = Holder::OtherUser;
+    }
     return holder;
+}
+
+enum class Bound { Taken, InUse, Failed };
+
+// Binds the name and listens on it; the socket does not block, so that the
+// pump can answer refused copies without waiting.
+Bound BindName(const sockaddr_un& address, socklen_t length, char* why, size_t whySize) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        snprintf(why, whySize, "cannot make the lock's socket: %s", strerror(errno));
+        return Bound::Failed;
+    }
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(fd, SOMAXCONN) == 0) {
+        lockFd = fd;
+        return Bound::Taken;
+    }
+    int error = errno;
+    close(fd);
+    if (error == EADDRINUSE) return Bound::InUse;
+    snprintf(why, whySize, "cannot take the lock %s: %s", address.sun_path + 1, strerror(error));
+    return Bound::Failed;
+}
+
+void SleepOneMillisecond() {
+    timespec pause{0, 1000000};
+    nanosleep(&pause, nullptr);
 }
 
 }  // namespace
@@ -64,33 +110,48 @@ LockResult TakeInstanceLock(const char* title, char* why, size_t whySize) {
         InstanceLockName(title, unsigned(getuid()), attempt, name, sizeof name);
         sockaddr_un address;
         socklen_t length = AbstractAddress(name, &address);
-        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) {
-            snprintf(why, whySize, "cannot make the lock's socket: %s", strerror(errno));
-            return LockResult::Failed;
-        }
-        // The backlog only has to hold the refused copies' short visits.
-        if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-            listen(fd, SOMAXCONN) == 0) {
-            lockFd = fd;
-            if (attempt > 0) {
-                snprintf(why, whySize, "the lock's first %d names are held by other users; took the next",
-                         attempt);
+        Holder holder = Holder::NoAnswer;
+        // A holder that cannot be asked yet is asked again, and the name
+        // tried again: it may be a copy that has bound but not yet listens,
+        // or one that has just ended.
+        for (int waited = 0; holder == Holder::NoAnswer; ++waited) {
+            switch (BindName(address, length, why, whySize)) {
+                case Bound::Taken:
+                    if (attempt > 0) {
+                        snprintf(why, whySize,
+                                 "the lock's first %d names are held by other users; took the next", attempt);
+                    }
+                    return LockResult::Taken;
+                case Bound::Failed:
+                    return LockResult::Failed;
+                case Bound::InUse:
+                    break;
             }
-            return LockResult::Taken;
+            holder = HolderOf(address, length);
+            if (holder == Holder::NoAnswer) {
+                if (waited == kAskForMillis) {
+                    snprintf(why, whySize, "the holder of the lock %s does not answer", name);
+                    return LockResult::Failed;
+                }
+                SleepOneMillisecond();
+            }
         }
-        int error = errno;
-        close(fd);
-        if (error != EADDRINUSE) {
-            snprintf(why, whySize, "cannot take the lock %s: %s", name, strerror(error));
-            return LockResult::Failed;
-        }
-        if (HolderOf(address, length) == Holder::ThisUser) return LockResult::HeldElsewhere;
+        if (holder == Holder::ThisUser) return LockResult::HeldElsewhere;
     }
     // Other users hold every name: starting unguarded is better than letting
     // them keep this user's game from starting.
     snprintf(why, whySize, "every name of the lock is held by other users; starting without it");
     return LockResult::Taken;
+}
+
+void AnswerRefusedCopies() {
+    if (lockFd < 0 || ++pumpsSinceAnswer < kPumpsPerAnswer) return;
+    pumpsSinceAnswer = 0;
+    for (int answered = 0; answered < kAnswersAtOnce; ++answered) {
+        int fd = accept4(lockFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) return;
+        close(fd);
+    }
 }
 
 void FreeInstanceLock() {

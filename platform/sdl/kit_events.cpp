@@ -1,6 +1,7 @@
 // Pumping SDL and sorting its events out to the window, input and joypads.
 #include "platform/sdl/front_screen_present.h"
 #include "platform/sdl/hang_up.h"
+#include "platform/sdl/instance_lock.h"
 #include "platform/sdl/joypads.h"
 #include "platform/sdl/kit_input.h"
 #include "platform/sdl/kit_log.h"
@@ -108,6 +109,9 @@ void CloseKitWindow(const char* why) {
     kit.window = nullptr;
     kit.phase = KitPhase::Closed;
     kit.active = false;
+    // The player sees no game from now on, whatever wait is still running:
+    // a copy started now may run.
+    FreeInstanceLock();
 }
 
 void UpdateKitActive() {
@@ -127,6 +131,7 @@ void PumpKitEvents() {
     SDL_PumpEvents();
     // What the connection held is read now: its watcher may look again.
     if (serverInputSignalled.load(std::memory_order_relaxed)) AcknowledgeServerInput();
+    AnswerRefusedCopies();
     SDL_Event batch[64];
     int count;
     do {

@@ -19,10 +19,21 @@
 #include "platform/sdl/server_window.h"
 
 #include <SDL.h>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+// A file-size limit (`ulimit -f`, a quota) ends a program at its first write
+// past the limit, unless the signal is ignored: then the write fails, the
+// failure is noted in the log where the log can still grow, and the game
+// goes on.
+void KeepFileSizeLimitFromEndingTheGame() {
+#ifdef SIGXFSZ
+    signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 void SetHintsBeforeStart() {
     // The kit updates joysticks itself, once per millisecond.
@@ -88,6 +99,7 @@ int FailStart() {
 int InitKit() {
     if (kit.phase != KitPhase::Off) return -1;
     const KitConfig& config = CurrentKitConfig();
+    KeepFileSizeLimitFromEndingTheGame();
     char why[512] = "";
     switch (TakeInstanceLock(config.title, why, sizeof why)) {
         case LockResult::Taken:

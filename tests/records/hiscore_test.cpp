@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -222,7 +224,7 @@ namespace {
 // leaves the file whole, at the best reached so far or just past it, and no
 // temporary file outlives the next start.
 TEST_F(HiScoreReplaceTest, KillsDuringSavesLeaveAWholeFileAndNothingElse) {
-    constexpr int kKills = 400;
+    constexpr int kKills = 2000;
     WriteFileBytes(kFile, Bytes({0, 0, 0, 0}));
     std::mt19937 random(12);
     int32_t best = 0;
@@ -250,6 +252,83 @@ TEST_F(HiScoreReplaceTest, KillsDuringSavesLeaveAWholeFileAndNothingElse) {
     }
     std::printf("%d kills, best reached %d, %d temporary files left until the next start swept them\n",
                 kKills, best, leftUntilStart);
+}
+
+// Without /proc (a container, a chroot) the unnamed temporary file cannot be
+// given a name through /proc/self/fd: the save takes a named one instead.
+TEST_F(HiScoreReplaceTest, SavesWithoutProc) {
+    WriteFileBytes(kFile, Bytes({0x03, 0, 0, 0}));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A mount namespace of the child's own, where /proc is an empty folder.
+        bool hidden = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                      mount("none", "/proc", "tmpfs", 0, "size=16k") == 0 && access("/proc/self", F_OK) != 0;
+        if (!hidden) _exit(2);
+        LoadHiScore();
+        _exit(SaveHiScore(9) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot hide /proc here (needs root)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "expected 9 to become the best";
+    std::string after = ReadFileBytes(kFile);
+    EXPECT_EQ(after, Bytes({0x09, 0, 0, 0})) << "expected the file [09 00 00 00], got " << HexBytes(after);
+    EXPECT_EQ(DirectoryNames(), Names({kFile})) << "expected no temporary file left";
+}
+
+// Two copies of the game share one file; both read 10 at start, one scores
+// 11 and the other 12. Whatever the order of their saves, one after the
+// other or at the same moment, the file ends at 12: a save never writes a
+// lower best over a higher one that another copy saved meanwhile.
+TEST_F(HiScoreReplaceTest, TwoCopiesSavingNeverLowerTheBest) {
+    constexpr int kRounds = 1000;
+    enum Order { ElevenFirst, TwelveFirst, Together };
+    int wrong = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        WriteFileBytes(kFile, Bytes({10, 0, 0, 0}));
+        Order order = Order(round % 3);
+        int loaded[2], go[2][2];
+        ASSERT_EQ(pipe(loaded), 0);
+        ASSERT_EQ(pipe(go[0]), 0);
+        ASSERT_EQ(pipe(go[1]), 0);
+        pid_t copies[2];
+        for (int copy = 0; copy < 2; ++copy) {
+            copies[copy] = fork();
+            ASSERT_GE(copies[copy], 0);
+            if (copies[copy] == 0) {
+                alarm(10);  // a copy left waiting ends
+                LoadHiScore();
+                char byte = HiScore == 10 ? 'y' : 'n';
+                if (write(loaded[1], &byte, 1) != 1 || read(go[copy][0], &byte, 1) != 1) _exit(2);
+                SaveHiScore(11 + copy);
+                _exit(0);
+            }
+        }
+        char seen[2];
+        ASSERT_EQ(read(loaded[0], seen, 1), 1);
+        ASSERT_EQ(read(loaded[0], seen + 1, 1), 1);
+        ASSERT_TRUE(seen[0] == 'y' && seen[1] == 'y') << "round " << round << ": expected both to load 10";
+        // In order: the first copy saves and ends before the second is let go.
+        int first = order == TwelveFirst ? 1 : 0;
+        ASSERT_EQ(write(go[first][1], "g", 1), 1);
+        if (order != Together) waitpid(copies[first], nullptr, 0);
+        ASSERT_EQ(write(go[1 - first][1], "g", 1), 1);
+        if (order == Together) waitpid(copies[first], nullptr, 0);
+        waitpid(copies[1 - first], nullptr, 0);
+        for (int fd : {loaded[0], loaded[1], go[0][0], go[0][1], go[1][0], go[1][1]}) close(fd);
+        std::string after = ReadFileBytes(kFile);
+        if (after != Bytes({12, 0, 0, 0})) {
+            if (wrong++ == 0) {
+                ADD_FAILURE() << "round " << round << " (order " << order << "): expected [0C 00 00 00], got "
+                              << HexBytes(after);
+            }
+        }
+        ASSERT_EQ(DirectoryNames(), Names({kFile})) << "round " << round << ": expected no temporary file";
+    }
+    EXPECT_EQ(wrong, 0) << "expected every round to end at 12";
+    std::printf("%d rounds of two saving copies, %d ended below 12\n", kRounds, wrong);
 }
 
 }  // namespace

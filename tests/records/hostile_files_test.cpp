@@ -290,14 +290,83 @@ TEST_P(HostileFilesTest, NoWaitNoWriteThroughATrap) {
 INSTANTIATE_TEST_SUITE_P(Traps, HostileFilesTest, ::testing::ValuesIn(kTraps),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Files beside "HiScore.dat" that are not the game's own temporary files:
+// the player's backups, another user's files, even a file of another user
+// (or a larger one) at a temporary file's name. Each survives a load and a
+// save byte for byte; only a leftover of the game's own goes, also when it
+// lies beside the target of a link.
+struct Neighbour {
+    const char* name;
+    const char* path;  // of the neighbour file
+    uid_t (*owner)();
+    std::string bytes;
+    bool linked;    // "HiScore.dat" is a link to store/best.dat
+    bool swept;     // a leftover of the game's that the start removes
+};
+
+void PrintTo(const Neighbour& row, std::ostream* out) { *out << row.name; }
+
+uid_t Planter() { return kPlanter; }
+const std::string k02 = std::string("\x02\0\0\0", 4);
+const char* const kTemporaryShape = ".HiScore.dat.Ab3dEf7h.tmp";
+
+const Neighbour kNeighbours[] = {
+    {"PlayersBackup", "HiScore.dat.backup", Player, k02, false, false},
+    {"PlayersBefore", "HiScore.dat.before", Player, k02, false, false},
+    {"PlayersDated", "HiScore.dat.2026_1", Player, k02, false, false},
+    {"PlayersBak", "HiScore.dat.bak", Player, k02, false, false},
+    {"PlayersLikeOldTemporary", "HiScore.dat.a1B2c3", Player, k02, false, false},
+    {"AnotherUsersFile", "HiScore.dat.shared", Planter, k02, false, false},
+    {"AnotherUsersFileAtTemporaryName", kTemporaryShape, Planter, k02, false, false},
+    {"PlayersLargerFileAtTemporaryName", kTemporaryShape, Player, "five!", false, false},
+    {"PlayersBackupBesideLinkTarget", "store/HiScore.dat.backup", Player, k02, true, false},
+    {"LeftoverTemporary", kTemporaryShape, Player, k02, false, true},
+    {"LeftoverTemporaryBesideLinkTarget", "store/.HiScore.dat.Ab3dEf7h.tmp", Player, k02, true, true},
+};
+
+class NeighbourFilesTest : public ScratchDirTest, public ::testing::WithParamInterface<Neighbour> {
+protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        ASSERT_EQ(chmod(".", 0777), 0);
+        ASSERT_EQ(mkdir("store", 0777), 0);
+        ASSERT_EQ(chmod("store", 0777), 0);
+    }
+};
+
+TEST_P(NeighbourFilesTest, OnlyTheGamesOwnLeftoversGo) {
+    const Neighbour& row = GetParam();
+    if (row.owner() != Player() && !AsRoot()) GTEST_SKIP() << "needs root to plant as a second user";
+    const char* best = row.linked ? "store/best.dat" : "HiScore.dat";
+    Plant(best, k03, Player(), 0644);
+    if (row.linked) Link("store/best.dat", "HiScore.dat", Player());
+    Plant(row.path, row.bytes, row.owner(), 0644);
+    if (HasFatalFailure()) return;
+    std::string before = Describe(row.path);
+
+    // The start's load sweeps; the save writes beside the file and sweeps too.
+    Trap play{"", false, {}, Action::PlayOnce, 0, 9, "", {}};
+    Outcome outcome = RunAsPlayer(play);
+    ASSERT_TRUE(outcome.finished) << "expected the load and save to end at once";
+    EXPECT_EQ(outcome.loaded, 3) << "expected the best loaded as 3";
+    EXPECT_EQ(outcome.notes, "") << "expected no note";
+    EXPECT_EQ(Describe(best), "file [09 00 00 00]") << "expected the new best saved in " << best;
+    std::string want = row.swept ? "missing" : before;
+    EXPECT_EQ(Describe(row.path), want) << "expected " << row.path << " to be " << want;
+}
+
+INSTANTIATE_TEST_SUITE_P(Neighbours, NeighbourFilesTest, ::testing::ValuesIn(kNeighbours),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A folder shared by a group: the first member's save keeps the group (the
 // owner cannot be kept without root), so another member can save later.
 TEST_F(ScratchDirTest, SharedGroupFolderKeepsTheGroup) {
     if (!AsRoot()) GTEST_SKIP() << "needs root to play as two members of a group";
     ASSERT_EQ(chown(".", kPlanter, kSharedGroup), 0);
-    ASSERT_EQ(chmod(".", 02775), 0);
     Plant("HiScore.dat", k03, kPlanter, 0664);
     ASSERT_EQ(chown("HiScore.dat", kPlanter, kSharedGroup), 0);
+    // A plain folder, not setgid: the group of the file is the save's own doing.
+    ASSERT_EQ(chmod(".", 0775), 0);
 
     Trap play{"", false, {}, Action::PlayOnce, 0, 9, "", {}};
     Outcome first = RunAsPlayer(play, {kSharedGroup});
