@@ -3,6 +3,7 @@
 // current systems.
 #include "platform/kit.h"
 #include "platform/sdl/kit_clock.h"
+#include "platform/sdl/run_tally.h"
 
 #include <windows.h>
 
@@ -36,5 +37,6 @@ uint64_t ReadClockMicros() { return ReadCounterIn(1000000u); }
 int GetMillisecondCount(int) {
     passReading.millis = ReadCounterIn(1000u);
     ++passReading.serial;
+    TallyClockRead();
     return int(passReading.millis & 0x7FFFFFFFu);
 }
