@@ -15,13 +15,13 @@
 #include <unistd.h>
 
 #include "records/file_notes.h"
+#include "records/player_links.h"
 #include "records/hiscore_new_file_posix.h"
 #include "records/temporary_name.h"
 
 namespace {
 
 constexpr const char* kHiScoreFile = "HiScore.dat";
-constexpr int kMaxLinks = 8;
 // How long a save waits for another copy's save to end.
 constexpr int kLockWaitMillis = 2000;
 
@@ -33,51 +33,14 @@ struct Target {
     struct stat status {};
 };
 
-std::string DirectoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A link is followed only when it belongs to us or to root, as the kernel's
-// own rule for links in shared folders has it; a link anyone else planted
-// could point our save at any file of ours. The end of the chain must be a
-// regular file. 0 with *target filled, or -1 with a note saying why.
+// The end of the chain of links at the name must be a regular file. 0 with
+// *target filled, or -1 with a note saying why.
 int FindTarget(Target* target, const char* doing) {
-    for (int links = 0;; ++links) {
-        if (lstat(target->path.c_str(), &target->status) != 0) {
-            if (errno == ENOENT && links == 0) {
-                return 0;
-            }
-            NoteFile("%s: not %s: %s leads nowhere: %s", kHiScoreFile, doing, target->path.c_str(),
-                     std::strerror(errno));
-            return -1;
-        }
-        if (!S_ISLNK(target->status.st_mode)) {
-            break;
-        }
-        if (target->status.st_uid != geteuid() && target->status.st_uid != 0) {
-            NoteFile("%s: not %s: the link %s belongs to another user", kHiScoreFile, doing,
-                     target->path.c_str());
-            return -1;
-        }
-        if (links == kMaxLinks) {
-            NoteFile("%s: not %s: too many links", kHiScoreFile, doing);
-            return -1;
-        }
-        char to[4096];
-        ssize_t length = readlink(target->path.c_str(), to, sizeof to - 1);
-        if (length <= 0) {
-            NoteFile("%s: not %s: cannot read the link %s", kHiScoreFile, doing, target->path.c_str());
-            return -1;
-        }
-        to[length] = '\0';
-        target->path = to[0] == '/' ? std::string(to) : DirectoryOf(target->path) + "/" + to;
-    }
+    std::string refusal = std::string(kHiScoreFile) + ": not " + doing;
+    int found = FollowPlayersLinks(&target->path, &target->status, refusal.c_str());
+    if (found <= 0) return found;
     if (!S_ISREG(target->status.st_mode)) {
-        NoteFile("%s: not %s: %s is not a regular file", kHiScoreFile, doing, target->path.c_str());
+        NoteFile("%s: %s is not a regular file", refusal.c_str(), target->path.c_str());
         return -1;
     }
     target->exists = true;

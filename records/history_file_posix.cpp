@@ -11,51 +11,18 @@
 #include <unistd.h>
 
 #include "records/file_notes.h"
+#include "records/player_links.h"
 
 namespace {
 
 constexpr const char* kHistoryFile = "History.csv";
-constexpr int kMaxLinks = 8;
-
-std::string DirectoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The end of the chain of links at the name, followed only while every link
-// belongs to the player or to root. 1 when it exists, 0 when the bare name
-// is missing, -1 (with a note) when it may not be used.
-int FindTarget(std::string* path) {
-    for (int links = 0;; ++links) {
-        struct stat status {};
-        if (lstat(path->c_str(), &status) != 0) {
-            if (errno == ENOENT && links == 0) return 0;
-            NoteFile("%s: run not recorded: %s leads nowhere: %s", kHistoryFile, path->c_str(),
-                     std::strerror(errno));
-            return -1;
-        }
-        if (!S_ISLNK(status.st_mode)) return 1;
-        if (status.st_uid != geteuid() && status.st_uid != 0) {
-            NoteFile("%s: run not recorded: the link %s belongs to another user", kHistoryFile, path->c_str());
-            return -1;
-        }
-        char to[4096];
-        ssize_t length = links < kMaxLinks ? readlink(path->c_str(), to, sizeof to - 1) : -1;
-        if (length <= 0) {
-            NoteFile("%s: run not recorded: cannot follow the link %s", kHistoryFile, path->c_str());
-            return -1;
-        }
-        to[length] = '\0';
-        *path = to[0] == '/' ? std::string(to) : DirectoryOf(*path) + "/" + to;
-    }
-}
 
 }  // namespace
 
 int AppendHistoryFile(const char* header, const std::string& line) {
     std::string path = kHistoryFile;
-    int found = FindTarget(&path);
+    struct stat linkStatus {};
+    int found = FollowPlayersLinks(&path, &linkStatus, "History.csv: run not recorded");
     if (found < 0) return -1;
     // O_NOFOLLOW: a link that appeared since is refused; O_NONBLOCK: a FIFO
     // never holds the game; O_EXCL: a new file is ours alone.
