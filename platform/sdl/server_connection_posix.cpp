@@ -32,7 +32,10 @@ Display* ourDisplay = nullptr;
 // Wakes the watching thread: to watch again after a pump, or to stop.
 int wakeFd = -1;
 std::atomic<bool> stopping{false};
-std::thread watcher;
+// Held by pointer, never by a static object: when Xlib ends the process on
+// a lost connection, exit() must not destroy a thread still running, which
+// would abort the program.
+std::thread* watcher = nullptr;
 
 void WatchConnection(int connection) {
     bool signalled = false;
@@ -81,7 +84,7 @@ void StartWatchingServerConnection(SDL_Window* window) {
     stopping.store(false);
     serverInputSignalled.store(false);
     try {
-        watcher = std::thread(WatchConnection, ConnectionNumber(ourDisplay));
+        watcher = new std::thread(WatchConnection, ConnectionNumber(ourDisplay));
     } catch (const std::exception&) {
         KitLog("input is read at each millisecond tick: the X connection's watcher did not start");
         close(wakeFd);
@@ -90,10 +93,12 @@ void StartWatchingServerConnection(SDL_Window* window) {
 }
 
 void StopWatchingServerConnection() {
-    if (watcher.joinable()) {
+    if (watcher != nullptr) {
         stopping.store(true);
         Wake();
-        watcher.join();
+        watcher->join();
+        delete watcher;
+        watcher = nullptr;
     }
     if (wakeFd >= 0) close(wakeFd);
     wakeFd = -1;

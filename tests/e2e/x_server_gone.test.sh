@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The X server goes away while the game runs (the session ends, the server
+# crashes). Xlib ends the program with its own message and exit code 1; the
+# thread that watches the X connection must not turn that into an abort.
+#   $1: the game binary   $2: the source tree
+set -u
+game=$(realpath "$1")
+source "$2/tests/e2e/lib/xvfb.sh"
+source "$2/tests/e2e/lib/game.sh"
+start_xvfb
+enter_game_workdir
+cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
+
+start_game "$game"
+wait_game_window
+wait_for_screen start_screen 10 || fail "expected the start screen, see the saved shot"
+
+kill "$XVFB_PID"
+wait_game_exit 10
+grep -q 'terminate called' game.out && fail "expected no abort when the X server goes, got: $(cat game.out)"
+[ "$GAME_STATUS" = 1 ] || fail "expected Xlib's exit code 1 when the X server goes, got $GAME_STATUS: $(cat game.out)"
+echo "PASS: the X server went away; the game ended with 1 and no abort"
