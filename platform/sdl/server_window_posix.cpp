@@ -34,12 +34,25 @@ int LogServerError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-Window OurServerWindow() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (kit.window == nullptr || !SDL_GetWindowWMInfo(kit.window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return 0;
-    return info.info.x11.window;
+bool OurServerWindow(SDL_SysWMinfo* info) {
+    SDL_VERSION(&info->version);
+    return kit.window != nullptr && SDL_GetWindowWMInfo(kit.window, info) && info->subsystem == SDL_SYSWM_X11;
+}
+
+// SDL hides a window before destroying it and then blocks until the server
+// reports it unmapped. Whether it waits depends on a query of the window
+// that fails once the window is gone, and a destroyed window's unmap has
+// already been read, so the wait could last forever. The unmap it waits for
+// is put back in front of Xlib's queue: SDL's wait ends at once, and if SDL
+// does not wait, SDL drops the event later as one for a window it no longer
+// knows.
+void AnswerSdlsWaitForUnmap(Display* display, Window window) {
+    XEvent unmap = {};
+    unmap.xunmap.type = UnmapNotify;
+    unmap.xunmap.display = display;
+    unmap.xunmap.event = window;
+    unmap.xunmap.window = window;
+    XPutBackEvent(display, &unmap);
 }
 
 }  // namespace
@@ -58,6 +71,8 @@ void HandleServerWindowEvent(const SDL_Event& event) {
     if (event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
     const XEvent& x = event.syswm.msg->msg.x11.event;
     if (x.type != DestroyNotify || x.xdestroywindow.window == 0) return;
-    if (x.xdestroywindow.window == OurServerWindow())
-        CloseKitWindow("the window was destroyed by another program");
+    SDL_SysWMinfo ours;
+    if (!OurServerWindow(&ours) || x.xdestroywindow.window != ours.info.x11.window) return;
+    AnswerSdlsWaitForUnmap(ours.info.x11.display, ours.info.x11.window);
+    CloseKitWindow("the window was destroyed by another program");
 }

@@ -18,7 +18,7 @@ for limit in 0 300; do
   printf '\001\000\000\000' > HiScore.dat
   prlimit --fsize="$limit" "$game" > game.out 2>&1 &
   GAME_PID=$!
-  prepend_exit_trap "kill $GAME_PID 2>/dev/null; wait $GAME_PID 2>/dev/null"
+  end_game_at_exit "$GAME_PID"
   wait_game_window
   wait_for_screen start_screen 10 || fail "limit $limit: expected the start screen, see the saved shot"
   xdotool $(press_args x 1) $(press_args z 40) || fail "xdotool could not press keys"

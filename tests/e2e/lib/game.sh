@@ -30,6 +30,13 @@ prepend_exit_trap() {
   trap "$first${old:+; $old}" EXIT
 }
 
+# At the test's end a game still running is asked to end (SIGTERM closes it
+# as the close box does) and killed if it has not within five seconds: a
+# game that hangs fails its test, it does not hold it until its timeout.
+end_game_at_exit() {
+  prepend_exit_trap "kill $1 2>/dev/null; for _ in \$(seq 50); do kill -0 $1 2>/dev/null || break; sleep 0.1; done; kill -KILL $1 2>/dev/null; wait $1 2>/dev/null"
+}
+
 # A private $XDG_RUNTIME_DIR: nothing of a desktop session running on this
 # machine reaches the test's copies (the single-instance lock is kept apart
 # by the private network namespace, see lib/xvfb.sh).
@@ -43,7 +50,7 @@ enter_game_workdir() {
 start_game() {
   "$1" > game.out 2>&1 &
   GAME_PID=$!
-  prepend_exit_trap "kill $GAME_PID 2>/dev/null; wait $GAME_PID 2>/dev/null"
+  end_game_at_exit "$GAME_PID"
 }
 
 find_game_window() {

@@ -113,7 +113,7 @@ start_game_as_player() {
   player_game_command "$1"
   "${PLAYER_GAME[@]}" > game.out 2>&1 &
   GAME_PID=$!
-  prepend_exit_trap "kill $GAME_PID 2>/dev/null; wait $GAME_PID 2>/dev/null"
+  end_game_at_exit "$GAME_PID"
 }
 
 game_node() {
