@@ -1,12 +1,13 @@
 // One clock reading in milliseconds, the largest part of a polling pass: the
-// kit's own clock (GetMillisecondCount) against std::chrono::steady_clock
-// converted the same way. Run both in one process, alternating repetitions:
+// kit's own clock (GetMillisecondCount, chosen as the kit chooses it at
+// start) against std::chrono::steady_clock converted the same way. Run both in one process, alternating repetitions:
 //   bench_clock_read --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "platform/kit.h"
+#include "platform/sdl/kit_clock.h"
 
 namespace {
 
@@ -25,4 +26,11 @@ BENCHMARK(SteadyClockMilliseconds);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    StartMillisecondClock();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -42,7 +42,7 @@ double KitLoop(int ms) {
     return passes * 1000.0 / ms;
 }
 
-// What no polling loop can beat: one clock reading and one byte.
+// The simplest polling loop: a clock reading and one byte on every pass.
 double LimitLoop(int ms) {
     uint64_t start = NowMillis();
     long passes = 0;

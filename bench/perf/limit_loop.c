@@ -1,4 +1,4 @@
-/* What no polling loop can beat: each pass reads the monotonic clock and one
+/* The simplest polling loop: each pass reads the monotonic clock and one
  * byte. Runs for SECONDS and prints its passes per second.
  *
  *   limit_loop SECONDS */

@@ -16,6 +16,10 @@ struct PassReading {
 
 extern PassReading passReading;
 
+// Chooses how the millisecond count is read on this machine, and logs it;
+// called once the kit has started. Before it, every call reads the clock.
+void StartMillisecondClock();
+
 // Microseconds from the monotonic clock.
 uint64_t ReadClockMicros();
 

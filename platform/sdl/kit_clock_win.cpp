@@ -32,6 +32,8 @@ uint64_t ReadCounterIn(uint64_t unitsPerSecond) {
 
 }  // namespace
 
+void StartMillisecondClock() {}
+
 uint64_t ReadClockMicros() { return ReadCounterIn(1000000u); }
 
 int GetMillisecondCount(int) {

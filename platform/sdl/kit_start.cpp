@@ -7,6 +7,7 @@
 #include "platform/sdl/hang_up.h"
 #include "platform/sdl/instance_lock.h"
 #include "platform/sdl/joypads.h"
+#include "platform/sdl/kit_clock.h"
 #include "platform/sdl/kit_config.h"
 #include "platform/sdl/kit_input.h"
 #include "platform/sdl/kit_log.h"
@@ -178,6 +179,7 @@ int InitKit() {
     kit.minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
     UpdateKitActive();
     StartDefaultFont();
+    StartMillisecondClock();
     KitLog("kit started");
     return 0;
 }
