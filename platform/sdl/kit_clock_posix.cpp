@@ -9,6 +9,8 @@
 #include "platform/sdl/run_tally.h"
 #include "platform/sdl/tick_deadline.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -45,16 +47,23 @@ bool CounterRunsAtFixedRate() {
 }
 
 // Some virtual machines trap every read of the counter, which then costs far
-// more than the clock.
+// more than the clock. Each is timed a few times, and the quickest round of
+// each counts, so that an interruption in one round decides nothing.
 bool CounterCheaperThanClock() {
     constexpr int kReads = 64;
+    constexpr int kRounds = 8;
     volatile uint64_t sink = 0;
-    const uint64_t start = ReadClockNs();
-    for (int i = 0; i < kReads; ++i) sink = sink + ReadCounter();
-    const uint64_t counterDone = ReadClockNs();
-    for (int i = 0; i < kReads; ++i) sink = sink + ReadClockNs();
-    const uint64_t clockDone = ReadClockNs();
-    return counterDone - start < clockDone - counterDone;
+    uint64_t counterBest = UINT64_MAX, clockBest = UINT64_MAX;
+    for (int round = 0; round < kRounds; ++round) {
+        const uint64_t start = ReadClockNs();
+        for (int i = 0; i < kReads; ++i) sink = sink + ReadCounter();
+        const uint64_t counterDone = ReadClockNs();
+        for (int i = 0; i < kReads; ++i) sink = sink + ReadClockNs();
+        const uint64_t clockDone = ReadClockNs();
+        counterBest = std::min(counterBest, counterDone - start);
+        clockBest = std::min(clockBest, clockDone - counterDone);
+    }
+    return counterBest < clockBest;
 }
 #else
 uint64_t ReadCounter() { return 0; }
