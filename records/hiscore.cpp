@@ -1,5 +1,6 @@
 #include "records/hiscore.h"
 
+#include "records/file_notes.h"
 #include "records/hiscore_file.h"
 
 int32_t HiScore = 0;
@@ -48,6 +49,7 @@ bool SaveHiScore(int32_t score) {
     // A file that cannot be written keeps its bytes; one that holds a higher
     // best saved by another copy keeps it too.
     savingScore = score;
-    ReplaceHiScoreFileUnderLock(bytes, BeatsTheFile);
+    if (ReplaceHiScoreFileUnderLock(bytes, BeatsTheFile) == 0)
+        NoteFile("HiScore.dat: kept: another copy has saved a best at least as high");
     return true;
 }

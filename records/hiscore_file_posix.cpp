@@ -225,7 +225,6 @@ int ReplaceHiScoreFileUnderLock(const unsigned char bytes[4], HiScoreReplaceRule
         unsigned char current[4] = {};
         int count = now.exists ? ReadTarget(now, current) : -1;
         if (!rule(current, count)) {
-            NoteFile("%s: kept: another copy has saved a best at least as high", kHiScoreFile);
             result = 0;
         } else {
             result = Replace(dirFd, now, bytes) == 0 ? 1 : -1;

@@ -25,9 +25,11 @@ int AppendHistoryFile(const char* header, const std::string& line) {
     int found = FollowPlayersLinks(&path, &linkStatus, "History.csv: run not recorded");
     if (found < 0) return -1;
     // O_NOFOLLOW: a link that appeared since is refused; O_NONBLOCK: a FIFO
-    // never holds the game; O_EXCL: a new file is ours alone.
+    // never holds the game. A file another copy created meanwhile is opened
+    // as it stands (the checks below still apply): its run must not be lost
+    // for being second, and the reader skips a header line seen twice.
     int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    int fd = open(path.c_str(), found == 1 ? flags : flags | O_CREAT | O_EXCL, 0666);
+    int fd = open(path.c_str(), found == 1 ? flags : flags | O_CREAT, 0666);
     if (fd < 0) {
         NoteFile("%s: run not recorded: %s", kHistoryFile, std::strerror(errno));
         return -1;

@@ -14,28 +14,29 @@ constexpr const wchar_t* kHistoryFile = L"History.csv";
 }  // namespace
 
 int AppendHistoryFile(const char* header, const std::string& line) {
-    DWORD attributes = GetFileAttributesW(kHistoryFile);
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-        NoteFile("History.csv: run not recorded: it is not a plain file");
-        return -1;
-    }
-    // Windows refuses to write a file marked read-only; Wine does not.
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        NoteFile("History.csv: run not recorded: it is marked read-only");
-        return -1;
-    }
     // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end,
-    // and nothing already in the file can be written over.
+    // and nothing already in the file can be written over. The checks are
+    // made on the handle, so the name cannot change between check and use.
     HANDLE file = CreateFileW(kHistoryFile, FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         NoteFile("History.csv: run not recorded: cannot open it (error %lu)", GetLastError());
         return -1;
     }
-    LARGE_INTEGER size {};
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
-        NoteFile("History.csv: run not recorded: it is not a plain file");
+    BY_HANDLE_FILE_INFORMATION info{};
+    LARGE_INTEGER size{};
+    const char* refused = nullptr;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) !=
+            0 ||
+        !GetFileSizeEx(file, &size)) {
+        refused = "it is not a plain file";
+    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        // Windows refuses to open such a file for writing; Wine does not.
+        refused = "it is marked read-only";
+    }
+    if (refused != nullptr) {
+        NoteFile("History.csv: run not recorded: %s", refused);
         CloseHandle(file);
         return -1;
     }

@@ -6,7 +6,6 @@
 #include "records/history_file.h"
 #include "records/local_time.h"
 
-const char kHistoryHeader[] = "when,presses,score,best_before,passes,cut_short,press_ms\n";
 
 namespace {
 

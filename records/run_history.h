@@ -12,7 +12,7 @@
 #include <string>
 
 // The file's first line, naming the columns (with its line end).
-extern const char kHistoryHeader[];
+inline constexpr char kHistoryHeader[] = "when,presses,score,best_before,passes,cut_short,press_ms\n";
 
 // Most press times a line holds; a run with more presses keeps the first ones.
 constexpr std::size_t kMaxPressTimes = 20000;

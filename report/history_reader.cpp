@@ -76,9 +76,11 @@ void Keep(HistoryReading* reading, RunDetail* run) {
 }
 
 void ReadLine(HistoryReading* reading, std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string_view header(kHistoryHeader, std::strlen(kHistoryHeader) - 1);
-    if (line.empty() || line == header) return;
+    // The header without its line end. The parser removes a line's CR itself.
+    constexpr std::string_view header(kHistoryHeader, sizeof kHistoryHeader - 2);
+    std::string_view bare = line;
+    if (!bare.empty() && bare.back() == '\r') bare.remove_suffix(1);
+    if (bare.empty() || bare == header) return;
     RunDetail run;
     if (ParseHistoryLine(line, &run)) {
         Keep(reading, &run);

@@ -27,19 +27,25 @@ void Open(std::string* page, const char* id, const char* label) {
              N(kHeight) + "\">\n";
 }
 
+// A value's height on the plot; 64-bit, as `long` is 32 bits on Windows and
+// a score may reach 999,999,999.
+int PlotHeightOf(long value, long top) {
+    return static_cast<int>(static_cast<long long>(kPlotHeight) * value / std::max(top, 1L));
+}
+
 // The value axis from 0 to top, with its top and middle marked.
 void ValueAxis(std::string* page, long top) {
     int base = 10 + kPlotHeight;
     *page += "<line class=\"axis\" x1=\"" + N(kLeft) + "\" y1=\"" + N(base) + "\" x2=\"" + N(kLeft + kPlotWidth) +
              "\" y2=\"" + N(base) + "\"/>\n";
     for (long value : {top / 2, top}) {
-        int y = base - static_cast<int>(kPlotHeight * value / std::max(top, 1L));
+        int y = base - PlotHeightOf(value, top);
         *page += "<text class=\"tick\" x=\"" + N(kLeft - 4) + "\" y=\"" + N(y + 4) + "\" text-anchor=\"end\">" +
                  N(value) + "</text>\n";
     }
 }
 
-int Y(long value, long top) { return 10 + kPlotHeight - static_cast<int>(kPlotHeight * value / std::max(top, 1L)); }
+int Y(long value, long top) { return 10 + kPlotHeight - PlotHeightOf(value, top); }
 
 void Bar(std::string* page, const std::string& attributes, int x, int width, long value, long top,
          const std::string& title) {

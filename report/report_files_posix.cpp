@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,11 +16,6 @@ namespace {
 
 void Complain(const std::string& path, const char* what) {
     std::fprintf(stderr, "mashmeter-report: %s: %s\n", path.c_str(), what);
-}
-
-std::string DirectoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
 bool WriteAll(int fd, const char* bytes, std::size_t count) {
@@ -67,7 +63,7 @@ int ReadHistoryFile(const std::string& path, HistoryReading* reading) {
 }
 
 int WritePageFile(const std::string& path, const std::string& page) {
-    std::string temporary = DirectoryOf(path) + ".History.html.mashmeter-XXXXXX";
+    std::string temporary = std::filesystem::path(path).replace_filename(".History.html.mashmeter-XXXXXX").string();
     int fd = mkstemp(temporary.data());
     if (fd < 0) {
         Complain(path, std::strerror(errno));

@@ -3,6 +3,7 @@
 // it; --open then shows the page in the desktop's browser.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "report/history_page.h"
@@ -12,8 +13,7 @@
 namespace {
 
 std::string PageBeside(const std::string& history) {
-    std::size_t slash = history.find_last_of("/\\");
-    return slash == std::string::npos ? "History.html" : history.substr(0, slash + 1) + "History.html";
+    return std::filesystem::path(history).replace_filename("History.html").string();
 }
 
 int Usage() {
