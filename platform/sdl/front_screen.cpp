@@ -4,6 +4,7 @@
 #include "platform/sdl/front_screen.h"
 #include "platform/sdl/front_screen_present.h"
 #include "platform/sdl/kit_hold.h"
+#include "platform/sdl/server_connection.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -148,6 +149,10 @@ void MarkWholeFrontScreenChanged() {
 const SDL_Rect* FrontScreenChangedRects() { return changed; }
 
 int PresentFrontScreen(SDL_Window* window) {
+    // A press that arrives while the present waits for the X server is read
+    // into Xlib's queue then, where the connection's watcher cannot see it:
+    // the next pass looks there.
+    LookAtServerQueueNextCall();
     if (frontScreenScale != 1) return PresentScaledFrontScreen(window);
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr || surface->w < kScreenWidth || surface->h < kScreenHeight) return -1;

@@ -134,7 +134,8 @@ int GetPadState(int padType) {
         // window system's connection shows that input has arrived.
         if (kit.phase == KitPhase::Running) {
             uint64_t millis = FreshMillis(kit.padSerial);
-            if (InputArrivedSinceTick()) kit.pumpedMillis = kNeverPumped;
+            // A new millisecond pumps anyway; within one, only arrived input does.
+            if (millis == kit.pumpedMillis && InputArrivedSinceTick()) kit.pumpedMillis = kNeverPumped;
             PumpKitEventsOnce(millis);
         }
         if ((padType & kKeyboardFlag) != 0 && ReadButton(zKey)) bits |= kPadButton1;

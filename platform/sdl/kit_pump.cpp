@@ -5,7 +5,6 @@
 #include "platform/sdl/kit_hold.h"
 #include "platform/sdl/kit_session.h"
 #include "platform/sdl/kit_sleep.h"
-#include "platform/sdl/server_connection.h"
 
 bool HoldWhileInactive() {
     // Before InitKit and after EndKit there is no window to wait for.
@@ -31,11 +30,6 @@ int PumpMessages() {
     PumpKitEventsOnce(FreshMillis(kit.pumpSerial));
     if (!kit.active && !HoldWhileInactive()) return -1;
     if (kit.phase != KitPhase::Running) return -1;
-    if (FrontScreenHasChanges()) {
-        PresentFrontScreen(kit.window);
-        // A press that arrived while the present waited for the X server was
-        // read into Xlib's queue then: the next pass looks there.
-        LookAtServerQueueNextCall();
-    }
+    if (FrontScreenHasChanges()) PresentFrontScreen(kit.window);
     return 0;
 }

@@ -99,10 +99,13 @@ bool TakeDisplayScale(SDL_Window* window, int width, int height) {
 }
 
 int configuredWidth = 0, configuredHeight = 0;
+bool configuredWindowed = true;
 
 }  // namespace
 
 void FollowDisplayScale(SDL_Window* window) {
+    // A full-screen window keeps the display mode it asked for.
+    if (!configuredWindowed) return;
     if (TakeDisplayScale(window, configuredWidth, configuredHeight)) MarkWholeFrontScreenChanged();
 }
 
@@ -118,6 +121,7 @@ SDL_Window* OpenKitWindow(const KitConfig& config) {
     SetIcon(window, config.iconId);
     configuredWidth = config.width;
     configuredHeight = config.height;
+    configuredWindowed = config.windowed;
     frontScreenScale = 1;
     if (config.windowed) TakeDisplayScale(window, config.width, config.height);
     SDL_ShowWindow(window);

@@ -18,6 +18,8 @@
 #include <X11/Xlib.h>
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -83,6 +85,11 @@ void StartWatchingServerConnection(SDL_Window* window) {
     }
     stopping.store(false);
     serverInputSignalled.store(false);
+    // The thread takes no signals: a hang-up or a termination then goes to
+    // the kit's own thread and cuts short its sleep on the connection.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
     try {
         watcher = new std::thread(WatchConnection, ConnectionNumber(ourDisplay));
     } catch (const std::exception&) {
@@ -90,6 +97,7 @@ void StartWatchingServerConnection(SDL_Window* window) {
         close(wakeFd);
         wakeFd = -1;
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void StopWatchingServerConnection() {

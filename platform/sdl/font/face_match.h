@@ -27,5 +27,5 @@ int FontWeightOf(int thickness);
 using FaceTaker = std::function<bool(FaceChoice& choice)>;
 bool OfferFaces(const FontValues& values, const FaceTaker& take, std::string* why);
 
-// Releases the face matcher's caches; the next ChooseFace loads them again.
+// Releases the face matcher's caches; the next OfferFaces loads them again.
 void EndFaceMatching();
