@@ -31,7 +31,7 @@ source "$2/tests/e2e/lib/game.sh"
 source "$2/tests/e2e/lib/focus_cases.sh"
 start_xvfb
 enter_game_workdir
-cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
+copy_settings
 
 FOCUS=(windowfocus --sync)
 

@@ -14,7 +14,7 @@ enter_game_workdir
 
 for limit in 0 300; do
   mkdir "$WORKDIR/limit$limit" && cd "$WORKDIR/limit$limit" || fail "limit $limit: no working directory"
-  cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
+  copy_settings
   printf '\001\000\000\000' > HiScore.dat
   prlimit --fsize="$limit" "$game" > game.out 2>&1 &
   GAME_PID=$!

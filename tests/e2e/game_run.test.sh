@@ -16,7 +16,7 @@ source "$2/tests/e2e/lib/xvfb.sh"
 source "$2/tests/e2e/lib/game.sh"
 start_xvfb
 enter_game_workdir
-cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
+copy_settings
 
 start_game "$game"
 wait_game_window

@@ -15,12 +15,10 @@ source "$2/tests/e2e/lib/xvfb.sh"
 source "$2/tests/e2e/lib/game.sh"
 start_xvfb
 enter_game_workdir
-cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
+copy_settings
 build_xprobe
 
-start_game "$game"
-wait_game_window
-wait_for_screen start_screen 10 || fail "expected the start screen, see the saved shot"
+start_game_on_start_screen "$game"
 
 # press COUNT PERIOD_MS: Z on a fixed beat, held 10 ms; the send times go to
 # sent.txt (the probe's clock before and after each send, microseconds after

@@ -16,7 +16,7 @@ source "$2/tests/e2e/lib/xvfb.sh"
 source "$2/tests/e2e/lib/game.sh"
 start_xvfb
 enter_game_workdir
-cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
+copy_settings
 build_xprobe
 { xset r on && xset r rate 150 50; } || fail "cannot set X's auto-repeat"
 

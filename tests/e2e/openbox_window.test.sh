@@ -21,7 +21,7 @@ source "$2/tests/e2e/lib/game.sh"
 start_xvfb
 start_openbox
 enter_game_workdir
-cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
+copy_settings
 
 start_game "$game"
 find_game_window

@@ -15,7 +15,7 @@ source "$2/tests/e2e/lib/sway.sh"
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 enter_game_workdir
 pick_player
-cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
+copy_settings
 cp "$game" ./mashmeter || fail "cannot copy the game"
 share_workdir
 # A buffer left at scale 1 would be blended up, and its blocks would not be solid.

@@ -23,7 +23,7 @@ source "$2/tests/e2e/lib/sway.sh"
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
 enter_game_workdir
 pick_player
-cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
+copy_settings
 # The player may not reach the build tree: the game is copied beside its files.
 cp "$game" ./mashmeter || fail "cannot copy the game"
 cc -o sdl_key_sink "$2/tests/e2e/sdl_key_sink.c" $(sdl2-config --cflags --libs) || fail "cannot build sdl_key_sink"

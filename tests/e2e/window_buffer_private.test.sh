@@ -10,11 +10,9 @@ source "$2/tests/e2e/lib/xvfb.sh"
 source "$2/tests/e2e/lib/game.sh"
 start_xvfb
 enter_game_workdir
-cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
+copy_settings
 
-start_game "$game"
-wait_game_window
-wait_for_screen start_screen 10 || fail "expected the start screen, see the saved shot"
+start_game_on_start_screen "$game"
 
 # /proc/sysvipc/shm: key shmid perms size cpid lpid nattch ... (perms in
 # octal, with 1000 added once the segment is marked for removal).

@@ -9,11 +9,9 @@ source "$2/tests/e2e/lib/xvfb.sh"
 source "$2/tests/e2e/lib/game.sh"
 start_xvfb
 enter_game_workdir
-cp "$2/resources/mashmeter.ini" . || fail "no settings file to copy"
+copy_settings
 
-start_game "$game"
-wait_game_window
-wait_for_screen start_screen 10 || fail "expected the start screen, see the saved shot"
+start_game_on_start_screen "$game"
 
 kill "$XVFB_PID"
 wait_game_exit 10

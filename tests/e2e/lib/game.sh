@@ -2,7 +2,11 @@
 # Sourced after lib/xvfb.sh by the tests that play the game: start it, find
 # and focus its window, press keys, watch its screen and its hi-score file.
 #   enter_game_workdir         a scratch working directory of its own -> WORKDIR
+#   copy_settings              the shipped mashmeter.ini into the current directory
 #   start_game BINARY          runs it in the current directory -> GAME_PID
+#   start_game_on_start_screen BINARY
+#                              start_game, wait_game_window, then the start
+#                              screen shown
 #   find_game_window           -> GAME_WINDOW (as the desktop left it)
 #   wait_game_window           -> GAME_WINDOW (focused)
 #   press_args KEY COUNT       xdotool arguments for COUNT presses of KEY
@@ -47,10 +51,20 @@ enter_game_workdir() {
   export XDG_RUNTIME_DIR=$WORKDIR/run
 }
 
+copy_settings() {
+  cp "$GAME_SOURCE/resources/mashmeter.ini" . || fail "no settings file to copy"
+}
+
 start_game() {
   "$1" > game.out 2>&1 &
   GAME_PID=$!
   end_game_at_exit "$GAME_PID"
+}
+
+start_game_on_start_screen() {
+  start_game "$1"
+  wait_game_window
+  wait_for_screen start_screen 10 || fail "expected the start screen, see the saved shot"
 }
 
 find_game_window() {
