@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "platform/kit.h"
-#include "platform/sdl/kit_clock.h"
+#include "platform/sdl/seams/clock.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The window title as it appears in the lock's name on every system.
-#include "platform/sdl/instance_lock.h"
+#include "platform/sdl/seams/instance_lock.h"
 
 #include <cstdint>
 #include <cstdio>

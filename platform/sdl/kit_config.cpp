@@ -1,6 +1,6 @@
 // The configuring calls: they only record their values for InitKit.
 #include "platform/kit.h"
-#include "platform/sdl/front_screen.h"
+#include "platform/sdl/screen/front_screen.h"
 #include "platform/sdl/kit_config.h"
 
 #include <cstring>

@@ -1,15 +1,15 @@
 // Pumping SDL and sorting its events out to the window, input and joypads.
-#include "platform/sdl/front_screen_present.h"
-#include "platform/sdl/hang_up.h"
-#include "platform/sdl/instance_lock.h"
-#include "platform/sdl/joypads.h"
-#include "platform/sdl/kit_input.h"
+#include "platform/sdl/screen/front_screen_present.h"
+#include "platform/sdl/seams/hang_up.h"
+#include "platform/sdl/seams/instance_lock.h"
+#include "platform/sdl/input/joypads.h"
+#include "platform/sdl/input/kit_input.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/kit_session.h"
 #include "platform/sdl/kit_window.h"
-#include "platform/sdl/server_connection.h"
-#include "platform/sdl/server_keys.h"
-#include "platform/sdl/server_window.h"
+#include "platform/sdl/seams/input_arrival.h"
+#include "platform/sdl/seams/counted_key.h"
+#include "platform/sdl/seams/window_errors.h"
 
 #include <SDL.h>
 

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/sdl/kit_log_file.h"
+#include "platform/sdl/seams/log_file.h"
 #include "records/file_notes.h"
 
 namespace {

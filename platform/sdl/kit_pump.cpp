@@ -1,7 +1,7 @@
 // PumpMessages and the hold while the window is inactive or minimised.
 #include "platform/kit.h"
-#include "platform/sdl/front_screen_present.h"
-#include "platform/sdl/kit_clock.h"
+#include "platform/sdl/screen/front_screen_present.h"
+#include "platform/sdl/seams/clock.h"
 #include "platform/sdl/kit_hold.h"
 #include "platform/sdl/kit_session.h"
 #include "platform/sdl/kit_sleep.h"

@@ -1,10 +1,10 @@
 // Sleeping until an event arrives, instead of waking every millisecond to
 // look: on the X connection itself, or in SDL's wait elsewhere (Wayland).
 #include "platform/sdl/kit_sleep.h"
-#include "platform/sdl/joypads.h"
-#include "platform/sdl/kit_clock.h"
+#include "platform/sdl/input/joypads.h"
+#include "platform/sdl/seams/clock.h"
 #include "platform/sdl/kit_session.h"
-#include "platform/sdl/server_connection.h"
+#include "platform/sdl/seams/input_arrival.h"
 
 #include <SDL.h>
 #include <algorithm>

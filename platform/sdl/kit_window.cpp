@@ -1,8 +1,8 @@
 // The window: creation, icon and placement.
 #include "platform/sdl/kit_window.h"
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/display_scale.h"
-#include "platform/sdl/front_screen_present.h"
+#include "platform/sdl/seams/desktop.h"
+#include "platform/sdl/seams/display_scale.h"
+#include "platform/sdl/screen/front_screen_present.h"
 #include "platform/sdl/kit_config.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/window_icon.h"

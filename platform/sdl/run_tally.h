@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "platform/kit.h"
-#include "platform/sdl/kit_clock.h"
+#include "platform/sdl/seams/clock.h"
 #include "records/run_history.h"
 
 struct RunTally {

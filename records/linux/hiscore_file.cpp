@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "records/file_notes.h"
-#include "records/player_links.h"
-#include "records/hiscore_new_file_posix.h"
+#include "records/linux/player_links.h"
+#include "records/linux/hiscore_new_file.h"
 #include "records/temporary_name.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Writing a save's new bytes to a file of their own. Unnamed first (O_TMPFILE):
 // a crash before it gets its name leaves nothing behind.
-#include "records/hiscore_new_file_posix.h"
+#include "records/linux/hiscore_new_file.h"
 
 #include <cerrno>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "records/file_notes.h"
-#include "records/player_links.h"
+#include "records/linux/player_links.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "records/player_links.h"
+#include "records/linux/player_links.h"
 
 #include <cerrno>
 #include <cstring>

@@ -14,7 +14,7 @@
 #include "records/file_notes.h"
 #include "records/hiscore_lock.h"
 #include "records/temporary_name.h"
-#include "records/win32_file.h"
+#include "records/windows/win32_file.h"
 
 namespace {
 

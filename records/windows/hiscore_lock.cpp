@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "records/win32_file.h"
+#include "records/windows/win32_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 
 #include "records/file_notes.h"
-#include "records/win32_file.h"
+#include "records/windows/win32_file.h"
 
 std::FILE* OpenSettingsFile(const char* name) {
     HANDLE file = CreateFileW(WideName(name).c_str(), GENERIC_READ,

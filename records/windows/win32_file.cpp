@@ -1,4 +1,4 @@
-#include "records/win32_file.h"
+#include "records/windows/win32_file.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/sdl/front_screen.h"
+#include "platform/sdl/screen/front_screen.h"
 
 // The instruction line of the start screen, in Shift-JIS.
 extern const char* const kInstructionText;

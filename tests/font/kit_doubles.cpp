@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/sdl/front_screen.h"
+#include "platform/sdl/screen/front_screen.h"
 #include "platform/sdl/kit_hold.h"
 #include "platform/sdl/kit_log.h"
 

@@ -1,8 +1,8 @@
 // FillBox on the front screen, its copy to the window, and colour numbers.
 #include <cstdio>
 
-#include "platform/sdl/front_screen.h"
-#include "platform/sdl/front_screen_present.h"
+#include "platform/sdl/screen/front_screen.h"
+#include "platform/sdl/screen/front_screen_present.h"
 #include "platform/sdl/kit_session.h"
 #include "tests/kit/kit_fixture.h"
 

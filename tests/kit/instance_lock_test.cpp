@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/sdl/instance_lock.h"
+#include "platform/sdl/seams/instance_lock.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace kit_test {

@@ -1,5 +1,5 @@
 // A virtual game controller as joypad 1: its A button is button 1.
-#include "platform/sdl/kit_input.h"
+#include "platform/sdl/input/kit_input.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace kit_test {

@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/sdl/kit_input.h"
+#include "platform/sdl/input/kit_input.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace kit_test {

@@ -7,8 +7,8 @@
 #include <ctime>
 
 #include "platform/kit.h"
-#include "platform/sdl/kit_clock.h"
-#include "platform/sdl/tick_deadline.h"
+#include "platform/sdl/seams/clock.h"
+#include "platform/sdl/linux/tick_deadline.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/sdl/server_z_rule.h"
+#include "platform/sdl/x11/z_rule.h"
 
 namespace {
 

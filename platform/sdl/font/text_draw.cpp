@@ -7,7 +7,7 @@
 #include "platform/sdl/font/charset.h"
 #include "platform/sdl/font/font_internal.h"
 #include "platform/sdl/font/glyph_cache.h"
-#include "platform/sdl/front_screen.h"
+#include "platform/sdl/screen/front_screen.h"
 #include "platform/sdl/kit_hold.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Joypads: opening them as they arrive, closing them as they leave, and
 // reading them.
-#include "platform/sdl/joypads.h"
+#include "platform/sdl/input/joypads.h"
 #include "platform/sdl/kit_log.h"
 
 #include <SDL.h>

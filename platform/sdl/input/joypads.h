@@ -2,7 +2,7 @@
 // them is joypad 1.
 #pragma once
 
-#include "platform/sdl/button_replay.h"
+#include "platform/sdl/input/button_replay.h"
 
 union SDL_Event;
 

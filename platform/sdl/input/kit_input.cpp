@@ -1,15 +1,15 @@
 // Keyboard and mouse state from SDL's events, GetPadState and the test
 // for "anything held".
 #include "platform/kit.h"
-#include "platform/sdl/button_replay.h"
-#include "platform/sdl/front_screen.h"
-#include "platform/sdl/joypads.h"
-#include "platform/sdl/kit_clock.h"
+#include "platform/sdl/input/button_replay.h"
+#include "platform/sdl/screen/front_screen.h"
+#include "platform/sdl/input/joypads.h"
+#include "platform/sdl/seams/clock.h"
 #include "platform/sdl/kit_hold.h"
-#include "platform/sdl/kit_input.h"
+#include "platform/sdl/input/kit_input.h"
 #include "platform/sdl/kit_session.h"
 #include "platform/sdl/run_tally.h"
-#include "platform/sdl/server_connection.h"
+#include "platform/sdl/seams/input_arrival.h"
 
 #include <SDL.h>
 #include <cstring>

@@ -4,10 +4,10 @@
 // next millisecond may have begun (tick_deadline.h): the counter costs a
 // third to a half of the clock on the machines measured.
 #include "platform/kit.h"
-#include "platform/sdl/kit_clock.h"
+#include "platform/sdl/seams/clock.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/run_tally.h"
-#include "platform/sdl/tick_deadline.h"
+#include "platform/sdl/linux/tick_deadline.h"
 
 #include <algorithm>
 #include <cstdint>

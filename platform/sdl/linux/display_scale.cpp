@@ -2,7 +2,7 @@
 // one. A Wayland compositor scales a window's buffer to its output; asked for
 // a high-DPI window, SDL hands it a buffer at the output's scale and fills it
 // from the 640 x 480 surface through its renderer, by nearest neighbour.
-#include "platform/sdl/display_scale.h"
+#include "platform/sdl/seams/display_scale.h"
 
 #include <SDL.h>
 #include <cstring>

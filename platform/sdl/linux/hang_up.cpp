@@ -1,7 +1,7 @@
 // SIGHUP only raises a flag; the next pump closes the window. The signal
 // cuts short the sleep on the X connection, and no sleep lasts more than
 // 50 ms anyway.
-#include "platform/sdl/hang_up.h"
+#include "platform/sdl/seams/hang_up.h"
 
 #include <signal.h>
 

@@ -3,8 +3,8 @@
 // that someone else could take first, nothing left behind: the kernel frees
 // the name when the holder dies. Abstract names belong to the network
 // namespace, so copies in different network namespaces never meet.
-#include "platform/sdl/instance_lock.h"
-#include "platform/sdl/socket_owner.h"
+#include "platform/sdl/seams/instance_lock.h"
+#include "platform/sdl/linux/socket_owner.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // "Log.txt" on POSIX systems.
-#include "platform/sdl/kit_log_file.h"
+#include "platform/sdl/seams/log_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // for the user's bus at $XDG_RUNTIME_DIR/bus and, failing that, "autolaunches"
 // one: dbus-launch starts a bus daemon that stays when the program ends. An
 // address of a kind the library does not know makes it give up at once.
-#include "platform/sdl/session_bus.h"
+#include "platform/sdl/seams/session_bus.h"
 
 #include <cstdlib>
 #include <string>

@@ -3,7 +3,7 @@
 // namespace. Only sockets that listen or are merely bound count: the
 // connections queued on a listener carry its name too, but belong to nobody
 // until they are accepted.
-#include "platform/sdl/socket_owner.h"
+#include "platform/sdl/linux/socket_owner.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Colour numbers, read in the layout of the desktop's pixels.
-#include "platform/sdl/front_screen.h"
+#include "platform/sdl/screen/front_screen.h"
 
 namespace {
 

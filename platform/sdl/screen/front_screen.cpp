@@ -1,10 +1,10 @@
 // The front screen: the kit's 640 x 480 image, FillBox, and the list of
 // changed rectangles that the next pump copies to the window.
 #include "platform/kit.h"
-#include "platform/sdl/front_screen.h"
-#include "platform/sdl/front_screen_present.h"
+#include "platform/sdl/screen/front_screen.h"
+#include "platform/sdl/screen/front_screen_present.h"
 #include "platform/sdl/kit_hold.h"
-#include "platform/sdl/server_connection.h"
+#include "platform/sdl/seams/input_arrival.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -2,8 +2,8 @@
 // solid block of frontScreenScale x frontScreenScale window pixels (nearest
 // neighbour), never a blend. Kept apart from the one-to-one copy, whose cost
 // stays as it is.
-#include "platform/sdl/front_screen.h"
-#include "platform/sdl/front_screen_present.h"
+#include "platform/sdl/screen/front_screen.h"
+#include "platform/sdl/screen/front_screen_present.h"
 
 #include <SDL.h>
 #include <cstring>

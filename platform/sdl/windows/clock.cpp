@@ -2,7 +2,7 @@
 // performance counter: monotonic, and read without entering the kernel on
 // current systems.
 #include "platform/kit.h"
-#include "platform/sdl/kit_clock.h"
+#include "platform/sdl/seams/clock.h"
 #include "platform/sdl/run_tally.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 // The counted key where there is no X server to read it from: SDL's key
 // events carry it.
-#include "platform/sdl/server_keys.h"
+#include "platform/sdl/seams/counted_key.h"
 
 bool StartServerKeys(SDL_Window*) { return false; }
 void StopServerKeys() {}

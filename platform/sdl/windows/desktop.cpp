@@ -1,6 +1,6 @@
 // The desktop on Windows: the frame is known as soon as the window exists,
 // and a running copy's window is found by its class and title.
-#include "platform/sdl/desktop.h"
+#include "platform/sdl/seams/desktop.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // Windows sends no SIGHUP.
-#include "platform/sdl/hang_up.h"
+#include "platform/sdl/seams/hang_up.h"
 
 void CatchHangUp() {}
 bool HangUpArrived() { return false; }

@@ -2,7 +2,7 @@
 // so many passes between two millisecond ticks. Only the kit's own thread can
 // see its queue, so no other thread watches it. The waits sleep in SDL's own
 // wait.
-#include "platform/sdl/server_connection.h"
+#include "platform/sdl/seams/input_arrival.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,6 +1,6 @@
 // The single-instance lock on Windows: a mutex named from the window title in
 // the session's own namespace, which the system frees when the holder dies.
-#include "platform/sdl/instance_lock.h"
+#include "platform/sdl/seams/instance_lock.h"
 
 #include <windows.h>
 

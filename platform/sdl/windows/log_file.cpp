@@ -1,13 +1,13 @@
 // "Log.txt" on Windows: never written through a link (a reparse point) or
 // into anything but a regular file with no other name. The file is opened by
 // CreateFileW; the C runtime only gets the handle.
-#include "platform/sdl/kit_log_file.h"
+#include "platform/sdl/seams/log_file.h"
 
 #include <windows.h>
 
 #include <fcntl.h>
 
-#include "records/win32_file.h"
+#include "records/windows/win32_file.h"
 
 namespace {
 

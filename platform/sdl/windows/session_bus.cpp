@@ -1,4 +1,4 @@
 // Windows has no session bus to start.
-#include "platform/sdl/session_bus.h"
+#include "platform/sdl/seams/session_bus.h"
 
 void KeepSessionBusFromStarting() {}

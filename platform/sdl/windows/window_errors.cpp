@@ -1,5 +1,5 @@
 // Windows has no X server.
-#include "platform/sdl/server_window.h"
+#include "platform/sdl/seams/window_errors.h"
 
 void CatchServerErrors() {}
 void StopCatchingServerErrors() {}

@@ -1,10 +1,10 @@
 // The counted key from X's own events, under the rule of server_z_rule.h.
 // The key is found by its place on the keyboard (the XKB key name of Z's
 // place), whatever the layout.
-#include "platform/sdl/server_keys.h"
-#include "platform/sdl/kit_input.h"
+#include "platform/sdl/seams/counted_key.h"
+#include "platform/sdl/input/kit_input.h"
 #include "platform/sdl/kit_log.h"
-#include "platform/sdl/server_z_rule.h"
+#include "platform/sdl/x11/z_rule.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

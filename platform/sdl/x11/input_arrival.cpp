@@ -10,7 +10,7 @@
 // again only once the kit has pumped. It never reads the socket and calls no
 // Xlib or SDL function; the window, the front screen and the count stay the
 // loop's alone.
-#include "platform/sdl/server_connection.h"
+#include "platform/sdl/seams/input_arrival.h"
 #include "platform/sdl/kit_log.h"
 
 #include <SDL.h>

@@ -5,7 +5,7 @@
 // SDL's input requests, destroying it again). None of them is reason to end
 // the game: the error is logged and the program goes on, and the window's
 // DestroyNotify closes the game the usual way.
-#include "platform/sdl/server_window.h"
+#include "platform/sdl/seams/window_errors.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/kit_session.h"
 

@@ -1,5 +1,5 @@
 // The rule for the counted key from X's events (see server_z_rule.h).
-#include "platform/sdl/server_z_rule.h"
+#include "platform/sdl/x11/z_rule.h"
 
 namespace {
 
