@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "records/hiscore.h"
-#include "scratch_dir.h"
+#include "tests/records/scratch_dir.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "records/file_notes.h"
 #include "records/hiscore.h"
 #include "records/settings.h"
-#include "scratch_dir.h"
+#include "tests/records/scratch_dir.h"
 
 namespace {
 

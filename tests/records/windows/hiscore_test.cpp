@@ -14,7 +14,7 @@
 #include "records/file_notes.h"
 #include "records/hiscore.h"
 #include "records/hiscore_file.h"
-#include "scratch_dir.h"
+#include "tests/records/scratch_dir.h"
 
 namespace {
 

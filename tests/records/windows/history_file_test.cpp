@@ -12,7 +12,7 @@
 #include "records/file_notes.h"
 #include "records/history_file.h"
 #include "records/run_history.h"
-#include "scratch_dir.h"
+#include "tests/records/scratch_dir.h"
 
 namespace {
 
