@@ -1,5 +1,7 @@
 // The hi-score file's bytes on disk; the rules for the best score are in
 // hiscore.cpp, the file handling of each system in a file of its own.
+//
+// Implemented by linux/hiscore_file.cpp and windows/hiscore_file.cpp.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,8 @@
 // no longer under the name, and Windows refuses to replace a file that
 // another copy holds open. The folder is identified by its volume and file
 // index, which stay while the folder is renamed or reached by another path.
+//
+// Implemented by windows/hiscore_lock.cpp.
 #pragma once
 
 #ifdef _WIN32

@@ -1,5 +1,5 @@
-// Appending to "History.csv", per system: history_file_posix.cpp and
-// history_file_win.cpp.
+// Appending to "History.csv", per system: linux/history_file.cpp and
+// windows/history_file.cpp.
 #pragma once
 
 #include <string>

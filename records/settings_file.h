@@ -1,5 +1,7 @@
 // Opening the settings file, the file handling of each system in a file of
 // its own.
+//
+// Implemented by linux/settings_file.cpp and windows/settings_file.cpp.
 #pragma once
 
 #include <cstdio>

@@ -1,5 +1,5 @@
-// The report's files and the browser, per system: report_files_posix.cpp
-// and report_files_win.cpp. Each failure prints why on standard error.
+// The report's files and the browser, per system: linux/report_files.cpp
+// and windows/report_files.cpp. Each failure prints why on standard error.
 #pragma once
 
 #include <string>

@@ -82,8 +82,8 @@ void HandleEvent(const SDL_Event& event) {
             HandleInputEvent(event);
             break;
         case SDL_SYSWMEVENT:
-            HandleServerKeyEvent(event);
-            HandleServerWindowEvent(event);
+            HandleCountedKeyEvent(event);
+            HandleWindowSystemEvent(event);
             break;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
@@ -130,7 +130,7 @@ void PumpKitEvents() {
     SDL_JoystickUpdate();
     SDL_PumpEvents();
     // What the connection held is read now: its watcher may look again.
-    if (serverInputSignalled.load(std::memory_order_relaxed)) AcknowledgeServerInput();
+    if (inputArrivalSignalled.load(std::memory_order_relaxed)) AcknowledgeInputArrival();
     AnswerRefusedCopies();
     SDL_Event batch[64];
     int count;

@@ -26,7 +26,7 @@ void SleepUntilEvent(uint64_t untilMicros) {
         int timeout = int(std::min(left, kHotPlugCheckMillis));
         // Elsewhere SDL waits; with no event pointer the event that ends
         // the sleep stays queued for the pump.
-        if (timeout > 0 && !SleepOnServerConnection(timeout)) SDL_WaitEventTimeout(nullptr, timeout);
+        if (timeout > 0 && !SleepUntilInputArrives(timeout)) SDL_WaitEventTimeout(nullptr, timeout);
     }
     kit.pumpedMillis = kNeverPumped;
 }

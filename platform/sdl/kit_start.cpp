@@ -83,13 +83,13 @@ int ReadDesktopLayout() {
 }
 
 int FailStart() {
-    StopWatchingServerConnection();
-    StopServerKeys();
+    StopWatchingInputArrival();
+    StopCountedKeyEvents();
     CloseAllJoypads();
     if (kit.window != nullptr) SDL_DestroyWindow(kit.window);
     kit = KitSession{};
     SDL_Quit();
-    StopCatchingServerErrors();
+    StopCatchingWindowErrors();
     FreeInstanceLock();
     EndKitLog();
     return -1;
@@ -129,7 +129,7 @@ int InitKit() {
     // SDL makes SIGTERM and SIGINT a quit request; a hang-up ends the game
     // the same way.
     CatchHangUp();
-    CatchServerErrors();
+    CatchWindowErrors();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         KitLog("start failed: SDL cannot start video and input: %s", SDL_GetError());
         return FailStart();
@@ -169,8 +169,8 @@ int InitKit() {
     SDL_ShowCursor(SDL_ENABLE);
     SDL_DisableScreenSaver();
     ResetInputState();
-    StartServerKeys(kit.window);
-    StartWatchingServerConnection(kit.window);
+    StartCountedKeyEvents(kit.window);
+    StartWatchingInputArrival(kit.window);
     OpenJoypadsPresent();
 
     Uint32 flags = SDL_GetWindowFlags(kit.window);
@@ -187,15 +187,15 @@ int InitKit() {
 int EndKit() {
     if (kit.phase == KitPhase::Off) return 0;
     EndRunTally();
-    StopWatchingServerConnection();
-    StopServerKeys();
+    StopWatchingInputArrival();
+    StopCountedKeyEvents();
     EndDefaultFont();
     CloseAllJoypads();
     if (kit.window != nullptr) SDL_DestroyWindow(kit.window);
     SDL_EnableScreenSaver();
     kit = KitSession{};
     SDL_Quit();
-    StopCatchingServerErrors();
+    StopCatchingWindowErrors();
     FreeInstanceLock();
     KitLog("kit ended");
     EndKitLog();

@@ -82,20 +82,20 @@ TEST_F(PadInput, ChangesBetweenReadsAreReplayedInOrder) {
 
 // On X11, Z's changes come from the server's own key events instead of SDL's.
 TEST_F(PadInput, ZFromTheServerIgnoresSdlsZ) {
-    TakeZFromServer(true);
+    TakeZFromWindowSystem(true);
     PushKey(SDL_SCANCODE_Z, true);
     NextTick();
     EXPECT_EQ(GetPadState(kPadKeyboardAndJoypad1) & kPadButton1, 0) << "expected SDL's Z not to count";
-    NoteServerZ(false);
-    NoteServerZ(true);
-    NoteServerZ(true);  // a KeyPress while down: auto-repeat
-    NoteServerZ(false);
+    NoteWindowSystemZ(false);
+    NoteWindowSystemZ(true);
+    NoteWindowSystemZ(true);  // a KeyPress while down: auto-repeat
+    NoteWindowSystemZ(false);
     const bool reads[] = {true, false, false};
     for (bool expected : reads) {
         bool held = (GetPadState(kPadKeyboardAndJoypad1) & kPadButton1) != 0;
         EXPECT_EQ(held, expected) << "expected the server's press read once, got held=" << held;
     }
-    TakeZFromServer(false);
+    TakeZFromWindowSystem(false);
 }
 
 TEST_F(PadInput, KeyboardReadOnlyWithItsFlag) {

@@ -1,5 +1,5 @@
 // Reading text in a code page: each system converts with its own library
-// (code_page_posix.cpp, code_page_win.cpp).
+// (linux/code_page.cpp, windows/code_page.cpp).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Choosing the installed face for the default font: through fontconfig
-// (face_match_posix.cpp) or GDI (face_match_win.cpp). The face name's
+// (linux/face_match.cpp) or GDI (windows/face_match.cpp). The face name's
 // decoding and the weight are shared (face_name.cpp).
 #pragma once
 

@@ -107,9 +107,9 @@ void HandleInputEvent(const SDL_Event& event) {
     }
 }
 
-void TakeZFromServer(bool fromServer) { zFromServer = fromServer; }
+void TakeZFromWindowSystem(bool fromServer) { zFromServer = fromServer; }
 
-void NoteServerZ(bool down) {
+void NoteWindowSystemZ(bool down) {
     if (zFromServer) NoteButtonChange(zKey, down);
 }
 

@@ -15,10 +15,10 @@ void ForgetPointerPosition();
 // client area. Holds first while the window is inactive.
 bool AnythingHeld();
 // Whether Z's changes come from the window system's own key events
-// (NoteServerZ) rather than from SDL's key events.
-void TakeZFromServer(bool fromServer);
+// (NoteWindowSystemZ) rather than from SDL's key events.
+void TakeZFromWindowSystem(bool fromServer);
 // A change of Z from the window system's own events.
-void NoteServerZ(bool down);
+void NoteWindowSystemZ(bool down);
 // Drops the counted buttons' changes not yet read by GetPadState: presses
 // made while the program was waiting are not counted afterwards.
 void ForgetPadChanges();

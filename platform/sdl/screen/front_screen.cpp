@@ -152,7 +152,7 @@ int PresentFrontScreen(SDL_Window* window) {
     // A press that arrives while the present waits for the X server is read
     // into Xlib's queue then, where the connection's watcher cannot see it:
     // the next pass looks there.
-    LookAtServerQueueNextCall();
+    LookAtInputQueueNextCall();
     if (frontScreenScale != 1) return PresentScaledFrontScreen(window);
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr || surface->w < kScreenWidth || surface->h < kScreenHeight) return -1;

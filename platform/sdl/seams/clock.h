@@ -5,6 +5,9 @@
 // instead of taking their own, which would double or triple the cost of a
 // pass. A call that finds no new pass reading since its previous call reads
 // the clock itself.
+//
+// Implemented by linux/clock.cpp (CLOCK_MONOTONIC, read when the time-stamp
+// counter says a tick is due) and windows/clock.cpp (QueryPerformanceCounter).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // What the desktop offers beyond SDL: the window manager's frame and the
 // way to bring a running copy's window to the front. Built from X11 on
 // Linux; under Wayland and the headless drivers there is nothing to ask.
+//
+// Implemented by x11/desktop.cpp on Linux and windows/desktop.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 // How many window pixels show one game pixel: the desktop's display scale,
 // as a whole number.
+//
+// Implemented by linux/display_scale.cpp and windows/display_scale.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,10 @@
 // The lock that keeps a second copy of the program from starting: one copy
 // per user and window title, whatever the environment; the system frees it
 // when the holder dies.
+//
+// Implemented by linux/instance_lock.cpp (an abstract-namespace socket) and
+// windows/instance_lock.cpp (a named mutex); the name's encoding is shared
+// (instance_lock_name.cpp).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,8 @@
 // Opening "Log.txt" safely, the file handling of each system in a file of its
 // own: the log is never written through a link, into a FIFO or a device, or
 // into a file that is not the player's own.
+//
+// Implemented by linux/log_file.cpp and windows/log_file.cpp.
 #pragma once
 
 #include <cstdio>

@@ -1,5 +1,8 @@
 // The desktop's message bus, which SDL asks about the screen saver and input
 // methods.
+//
+// Implemented by linux/session_bus.cpp; windows/session_bus.cpp has no bus
+// to keep.
 #pragma once
 
 // Where no session bus runs (a login over ssh, a bare X server), asking for

@@ -1,6 +1,9 @@
 // The window as the X server sees it: another client may destroy it, and
 // the server reports failed requests as errors, which Xlib's own handler
 // answers by ending the process.
+//
+// Implemented by x11/window_errors.cpp on Linux; windows/window_errors.cpp
+// has nothing to catch.
 #pragma once
 
 union SDL_Event;
@@ -9,9 +12,9 @@ union SDL_Event;
 // goes on. Called before SDL starts, so that SDL's handler (which puts the
 // desktop's display mode back, then calls the handler it found) hands every
 // error on to it, and SDL puts it back when it closes the display.
-void CatchServerErrors();
+void CatchWindowErrors();
 // Back to Xlib's handler; called once SDL has closed the display.
-void StopCatchingServerErrors();
+void StopCatchingWindowErrors();
 // One window-system event (SDL_SYSWMEVENT): our window destroyed by another
 // client closes it, as the close box does.
-void HandleServerWindowEvent(const SDL_Event& event);
+void HandleWindowSystemEvent(const SDL_Event& event);

@@ -2,6 +2,6 @@
 // events carry it.
 #include "platform/sdl/seams/counted_key.h"
 
-bool StartServerKeys(SDL_Window*) { return false; }
-void StopServerKeys() {}
-void HandleServerKeyEvent(const SDL_Event&) {}
+bool StartCountedKeyEvents(SDL_Window*) { return false; }
+void StopCountedKeyEvents() {}
+void HandleCountedKeyEvent(const SDL_Event&) {}

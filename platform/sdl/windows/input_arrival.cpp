@@ -21,10 +21,10 @@ bool watching = false;
 
 }  // namespace
 
-std::atomic<bool> serverInputSignalled{false};
+std::atomic<bool> inputArrivalSignalled{false};
 int callsUntilConnectionCheck = INT_MAX;
 
-void StartWatchingServerConnection(SDL_Window* window) {
+void StartWatchingInputArrival(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WINDOWS) return;
@@ -32,16 +32,16 @@ void StartWatchingServerConnection(SDL_Window* window) {
     callsUntilConnectionCheck = kCallsPerCheck;
 }
 
-void StopWatchingServerConnection() {
+void StopWatchingInputArrival() {
     watching = false;
     callsUntilConnectionCheck = INT_MAX;
 }
 
-bool SleepOnServerConnection(int) { return false; }
+bool SleepUntilInputArrives(int) { return false; }
 
-void AcknowledgeServerInput() { serverInputSignalled.store(false, std::memory_order_relaxed); }
+void AcknowledgeInputArrival() { inputArrivalSignalled.store(false, std::memory_order_relaxed); }
 
-bool CheckServerConnection() {
+bool CheckInputQueue() {
     if (!watching) {
         callsUntilConnectionCheck = INT_MAX;
         return false;

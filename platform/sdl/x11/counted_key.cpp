@@ -1,4 +1,4 @@
-// The counted key from X's own events, under the rule of server_z_rule.h.
+// The counted key from X's own events, under the rule of z_rule.h.
 // The key is found by its place on the keyboard (the XKB key name of Z's
 // place), whatever the layout.
 #include "platform/sdl/seams/counted_key.h"
@@ -48,7 +48,7 @@ bool HasInputFocus(Display* display, Window window) {
 
 }  // namespace
 
-bool StartServerKeys(SDL_Window* window) {
+bool StartCountedKeyEvents(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
@@ -66,21 +66,21 @@ bool StartServerKeys(SDL_Window* window) {
     // where the focus is now, and later events follow in order.
     StartServerZRule(zRule, ourWindow, zKeycode, HasInputFocus(ourDisplay, ourWindow));
     taking = true;
-    TakeZFromServer(true);
+    TakeZFromWindowSystem(true);
     KitLog("Z is read from the X server's key events (keycode %u)", zKeycode);
     return true;
 }
 
-void StopServerKeys() {
+void StopCountedKeyEvents() {
     if (!taking) return;
     SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
-    TakeZFromServer(false);
+    TakeZFromWindowSystem(false);
     taking = false;
     ourDisplay = nullptr;
     ourWindow = 0;
 }
 
-void HandleServerKeyEvent(const SDL_Event& event) {
+void HandleCountedKeyEvent(const SDL_Event& event) {
     if (!taking || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
-    if (ApplyServerZRule(zRule, event.syswm.msg->msg.x11.event)) NoteServerZ(zRule.down);
+    if (ApplyServerZRule(zRule, event.syswm.msg->msg.x11.event)) NoteWindowSystemZ(zRule.down);
 }

@@ -56,7 +56,7 @@ void WatchConnection(int connection) {
             signalled = false;
         } else if (fds[1].revents != 0) {
             signalled = true;
-            serverInputSignalled.store(true, std::memory_order_release);
+            inputArrivalSignalled.store(true, std::memory_order_release);
         }
     }
 }
@@ -70,10 +70,10 @@ void Wake() {
 
 }  // namespace
 
-std::atomic<bool> serverInputSignalled{false};
+std::atomic<bool> inputArrivalSignalled{false};
 int callsUntilConnectionCheck = INT_MAX;
 
-void StartWatchingServerConnection(SDL_Window* window) {
+void StartWatchingInputArrival(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
@@ -84,7 +84,7 @@ void StartWatchingServerConnection(SDL_Window* window) {
         return;
     }
     stopping.store(false);
-    serverInputSignalled.store(false);
+    inputArrivalSignalled.store(false);
     // The thread takes no signals: a hang-up or a termination then goes to
     // the kit's own thread and cuts short its sleep on the connection.
     sigset_t all, before;
@@ -100,7 +100,7 @@ void StartWatchingServerConnection(SDL_Window* window) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
-void StopWatchingServerConnection() {
+void StopWatchingInputArrival() {
     if (watcher != nullptr) {
         stopping.store(true);
         Wake();
@@ -111,16 +111,16 @@ void StopWatchingServerConnection() {
     if (wakeFd >= 0) close(wakeFd);
     wakeFd = -1;
     ourDisplay = nullptr;
-    serverInputSignalled.store(false);
+    inputArrivalSignalled.store(false);
     callsUntilConnectionCheck = INT_MAX;
 }
 
-void AcknowledgeServerInput() {
-    serverInputSignalled.store(false, std::memory_order_relaxed);
+void AcknowledgeInputArrival() {
+    inputArrivalSignalled.store(false, std::memory_order_relaxed);
     if (wakeFd >= 0) Wake();
 }
 
-bool SleepOnServerConnection(int timeoutMs) {
+bool SleepUntilInputArrives(int timeoutMs) {
     if (ourDisplay == nullptr) return false;
     // Events that Xlib has read already are not on the connection any more.
     if (XEventsQueued(ourDisplay, QueuedAlready) > 0) return true;
@@ -130,7 +130,7 @@ bool SleepOnServerConnection(int timeoutMs) {
     return true;
 }
 
-bool CheckServerConnection() {
+bool CheckInputQueue() {
     callsUntilConnectionCheck = INT_MAX;
     // Xlib's and XCB's queues, without a system call: events that arrived
     // while a present waited for the server's answer were read off the

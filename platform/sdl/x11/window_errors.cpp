@@ -57,17 +57,17 @@ void AnswerSdlsWaitForUnmap(Display* display, Window window) {
 
 }  // namespace
 
-void CatchServerErrors() {
+void CatchWindowErrors() {
     errorsSeen = 0;
     XSetErrorHandler(LogServerError);
 }
 
-void StopCatchingServerErrors() {
+void StopCatchingWindowErrors() {
     if (errorsSeen > kErrorsLogged) KitLog("%ld X errors in all", errorsSeen);
     XSetErrorHandler(nullptr);
 }
 
-void HandleServerWindowEvent(const SDL_Event& event) {
+void HandleWindowSystemEvent(const SDL_Event& event) {
     if (event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
     const XEvent& x = event.syswm.msg->msg.x11.event;
     if (x.type != DestroyNotify || x.xdestroywindow.window == 0) return;

@@ -1,4 +1,4 @@
-// The rule for the counted key from X's events (see server_z_rule.h).
+// The rule for the counted key from X's events (see z_rule.h).
 #include "platform/sdl/x11/z_rule.h"
 
 namespace {
