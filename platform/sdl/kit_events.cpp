@@ -40,7 +40,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
             // exposed window gets the front screen at once, even while it
             // is inactive and the kit holds.
             MarkWholeFrontScreenChanged();
-            if (kit.phase == KitPhase::Running) PresentFrontScreen(kit.window);
+            if (kit.phase == KitPhase::Running) PresentToKitWindow();
             break;
         case SDL_WINDOWEVENT_LEAVE:
             ForgetPointerPosition();
@@ -83,7 +83,8 @@ void HandleEvent(const SDL_Event& event) {
             break;
         case SDL_SYSWMEVENT:
             HandleCountedKeyEvent(event);
-            HandleWindowSystemEvent(event);
+            if (WindowDestroyedFromOutside(event, kit.window))
+                CloseKitWindow("the window was destroyed by another program");
             break;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
@@ -112,6 +113,14 @@ void CloseKitWindow(const char* why) {
     // The player sees no game from now on, whatever wait is still running:
     // a copy started now may run.
     FreeInstanceLock();
+}
+
+int PresentToKitWindow() {
+    // A press that arrives while the present waits for the X server is read
+    // into Xlib's queue then, where the connection's watcher cannot see it:
+    // the next pass looks there.
+    LookAtInputQueueNextCall();
+    return PresentFrontScreen(kit.window);
 }
 
 void UpdateKitActive() {

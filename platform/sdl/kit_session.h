@@ -41,6 +41,10 @@ void CloseKitWindow(const char* why);
 // active again gets the whole front screen anew.
 void UpdateKitActive();
 
+// Copies the front screen's changes to the window; -1 when the window has
+// no usable surface.
+int PresentToKitWindow();
+
 // Pumps SDL and handles every waiting event.
 void PumpKitEvents();
 

@@ -161,7 +161,7 @@ int InitKit() {
     // should show garbage while the program loads its settings.
     memset(FrontScreenPixels(), 0, sizeof(uint32_t) * kScreenWidth * kScreenHeight);
     MarkWholeFrontScreenChanged();
-    if (PresentFrontScreen(kit.window) != 0)
+    if (PresentToKitWindow() != 0)
         KitLog("the first frame did not reach the window: %s", SDL_GetError());
     LogWhereTheWindowIs(kit.window);
 
@@ -186,7 +186,7 @@ int InitKit() {
 
 int EndKit() {
     if (kit.phase == KitPhase::Off) return 0;
-    EndRunTally();
+    EndRunTally(passReading);
     StopWatchingInputArrival();
     StopCountedKeyEvents();
     EndDefaultFont();

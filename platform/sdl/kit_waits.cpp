@@ -3,6 +3,7 @@
 #include "platform/kit.h"
 #include "platform/sdl/seams/clock.h"
 #include "platform/sdl/input/kit_input.h"
+#include "platform/sdl/kit_hold.h"
 #include "platform/sdl/kit_sleep.h"
 #include "platform/sdl/run_tally.h"
 
@@ -10,10 +11,13 @@ namespace {
 
 constexpr int64_t kBusyTailMicros = 4000;
 
+// Holds first while the window is inactive.
+bool AnythingHeld() { return HoldWhileInactive() && AnyInputHeld(); }
+
 }  // namespace
 
 int WaitMilliseconds(int ms) {
-    EndRunTally();
+    EndRunTally(passReading);
     int64_t start = int64_t(ReadClockMicros());
     int64_t length = int64_t(ms) * 1000;
     if (length > kBusyTailMicros) {
@@ -33,7 +37,7 @@ int WaitMilliseconds(int ms) {
 }
 
 int WaitForAnyInput() {
-    EndRunTally();
+    EndRunTally(passReading);
     // Until nothing is held...
     if (PumpMessages() != -1) {
         while (AnythingHeld()) {
@@ -54,6 +58,6 @@ int WaitForAnyInput() {
         }
     }
     ForgetPadChanges();
-    if (result != 0) BeginRunTally();
+    if (result != 0) BeginRunTally(passReading);
     return result;
 }

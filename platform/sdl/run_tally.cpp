@@ -13,21 +13,21 @@ constexpr uint64_t kRunLengthMs = 10000;
 
 }  // namespace
 
-void BeginRunTally() {
+void BeginRunTally(const PassReading& latest) {
     runTally = RunTally{};
     runTally.running = true;
-    runTally.startSerial = passReading.serial + 1;
+    runTally.startSerial = latest.serial + 1;
     NoteRunBegins();
 }
 
-void EndRunTally() {
+void EndRunTally(const PassReading& latest) {
     if (runTally.running && runTally.passes > 0) {
         KitLog("run: %ld presses, score %ld, %ld passes", runTally.presses, runTally.presses / 10,
                runTally.passes);
         FinishedRun run;
         run.presses = runTally.presses;
         run.passes = runTally.passes;
-        run.cutShort = passReading.millis - runTally.startMillis < kRunLengthMs;
+        run.cutShort = latest.millis - runTally.startMillis < kRunLengthMs;
         run.pressMs = runPressMs;
         run.pressTimes = static_cast<unsigned long>(runTally.presses) < kMaxPressTimes
                              ? static_cast<std::size_t>(runTally.presses)

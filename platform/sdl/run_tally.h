@@ -29,11 +29,13 @@ extern RunTally runTally;
 // kMaxPressTimes of them; filled outside the loop's allocations.
 extern int runPressMs[kMaxPressTimes];
 
-// A wait ended with a press: a run may follow.
-void BeginRunTally();
-// A wait begins or the kit ends: a run that made passes is logged as
-// "run: N presses, score N/10, P passes" and appended to "History.csv".
-void EndRunTally();
+// A wait ended with a press: a run may follow, from the clock reading after
+// `latest`.
+void BeginRunTally(const PassReading& latest);
+// A wait begins or the kit ends, `latest` the last clock reading: a run that
+// made passes is logged as "run: N presses, score N/10, P passes" and
+// appended to "History.csv".
+void EndRunTally(const PassReading& latest);
 
 // One GetMillisecondCount reading: the first one of a run is its start.
 inline void TallyClockRead() {

@@ -30,6 +30,9 @@ uint32_t* FrontScreenPixels() { return pixels; }
 
 void MarkFrontScreenChanged(int x1, int y1, int x2, int y2) { MarkedBoxes().push_back({x1, y1, x2, y2}); }
 
+// The font draws no boxes; kit_drawing.cpp, built in beside it, names this.
+void FillFrontScreenBox(int, int, int, int, int, int) {}
+
 void SetColourLayout(int) {}
 
 uint32_t DecodeColourNumber(int colour) { return static_cast<uint32_t>(colour) & 0xFFFFFF; }

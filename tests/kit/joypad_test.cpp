@@ -54,28 +54,28 @@ TEST_F(PlainJoystick, RawButtonZeroIsButton1) {
     EXPECT_FALSE(Button1()) << "expected button 1 clear once raw button 0 is released";
     SetButton(3, true);
     EXPECT_FALSE(Button1()) << "expected raw button 3 not to be button 1";
-    EXPECT_TRUE(AnythingHeld()) << "expected any button of a plain joystick to count as held";
+    EXPECT_TRUE(AnyInputHeld()) << "expected any button of a plain joystick to count as held";
 }
 
 TEST_F(Joypad1, RawButtonZeroIsButton1) {
     EXPECT_FALSE(Button1()) << "expected nothing held at first";
     SetButton(0, true);
     EXPECT_TRUE(Button1()) << "expected button 1 while A is held";
-    EXPECT_TRUE(AnythingHeld()) << "expected a held joypad button to count as held";
+    EXPECT_TRUE(AnyInputHeld()) << "expected a held joypad button to count as held";
     SetButton(0, false);
     EXPECT_FALSE(Button1()) << "expected button 1 clear once A is released";
     SetButton(1, true);
     EXPECT_FALSE(Button1()) << "expected B not to be button 1";
-    EXPECT_TRUE(AnythingHeld()) << "expected any joypad button to count as held";
+    EXPECT_TRUE(AnyInputHeld()) << "expected any joypad button to count as held";
 }
 
 TEST_F(Joypad1, AxesCountBeyondTheDeadZone) {
     SDL_JoystickSetVirtualAxis(joystick_, 0, 3000);
     ASSERT_EQ(PumpNextTick(), 0);
-    EXPECT_FALSE(AnythingHeld()) << "expected a small deflection not to count";
+    EXPECT_FALSE(AnyInputHeld()) << "expected a small deflection not to count";
     SDL_JoystickSetVirtualAxis(joystick_, 0, -30000);
     ASSERT_EQ(PumpNextTick(), 0);
-    EXPECT_TRUE(AnythingHeld()) << "expected a full deflection to count";
+    EXPECT_TRUE(AnyInputHeld()) << "expected a full deflection to count";
 }
 
 TEST_F(Joypad1, QuickPressIsLatchedAndALeavingPadReleases) {

@@ -147,7 +147,7 @@ TEST_F(HeldInput, WhatCountsAsHeld) {
         ResetInputState();
         row.push();
         ASSERT_EQ(PumpNextTick(), 0);
-        EXPECT_EQ(AnythingHeld(), row.held) << "expected held=" << row.held;
+        EXPECT_EQ(AnyInputHeld(), row.held) << "expected held=" << row.held;
     }
 }
 

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kTypeSupersampled4 = 0x12;
-constexpr int kTypeSupersampled8 = 0x22;
-
 FontValues wanted;
 std::unique_ptr<BuiltFont> current;
 FT_Library library = nullptr;
@@ -67,12 +64,6 @@ bool SameFontValues(const FontValues& a, const FontValues& b) {
     return a.type == b.type && a.size == b.size && a.thickness == b.thickness &&
            std::strcmp(a.face, b.face) == 0 && a.characterSet == b.characterSet && a.edgeSize == b.edgeSize &&
            a.italic == b.italic;
-}
-
-int SupersamplingOf(int type) {
-    if (type == kTypeSupersampled4) return 4;
-    if (type == kTypeSupersampled8) return 8;
-    return 1;
 }
 
 void StartDefaultFont() {

@@ -56,6 +56,16 @@ long EmboldeningOf(int ppem, int k) { return std::max(64L * k, static_cast<long>
 
 }  // namespace
 
+// The font types drawn by k x k supersampling.
+constexpr int kTypeSupersampled4 = 0x12;
+constexpr int kTypeSupersampled8 = 0x22;
+
+int SupersamplingOf(int type) {
+    if (type == kTypeSupersampled4) return 4;
+    if (type == kTypeSupersampled8) return 8;
+    return 1;
+}
+
 bool CellMetricsFor(FT_Face face, int h, CellMetrics* out) {
     int unitsPerEm = face->units_per_EM;
     if (!FT_IS_SCALABLE(face) || unitsPerEm == 0) return false;

@@ -1,14 +1,13 @@
-// DrawTextAt: Shift-JIS text laid over the front screen in the default font.
+// Shift-JIS text laid over the front screen in the default font.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
-#include "platform/kit.h"
+#include "platform/sdl/default_font.h"
 #include "platform/sdl/font/charset.h"
 #include "platform/sdl/font/font_internal.h"
 #include "platform/sdl/font/glyph_cache.h"
 #include "platform/sdl/screen/front_screen.h"
-#include "platform/sdl/kit_hold.h"
 
 namespace {
 
@@ -58,8 +57,7 @@ void LayGlyph(const GlyphImage& glyph, long long gx, long long gy, uint32_t colo
 
 }  // namespace
 
-int DrawTextAt(int x, int y, const char* text, int colour, int /*edgeColour: no edge in the types used*/) {
-    if (!HoldWhileInactive()) return -1;
+int DrawDefaultFontText(int x, int y, const char* text, int colour) {
     if (text == nullptr) return -1;
     BuiltFont* font = CurrentDefaultFont();
     if (font == nullptr) return -1;

@@ -1,27 +1,17 @@
-// Keyboard and mouse state from SDL's events, GetPadState and the test
-// for "anything held".
-#include "platform/kit.h"
-#include "platform/sdl/input/button_replay.h"
-#include "platform/sdl/screen/front_screen.h"
-#include "platform/sdl/input/joypads.h"
-#include "platform/sdl/seams/clock.h"
-#include "platform/sdl/kit_hold.h"
+// Keyboard and mouse state from SDL's events, the counted Z key, and the
+// test for "anything held".
 #include "platform/sdl/input/kit_input.h"
-#include "platform/sdl/kit_session.h"
-#include "platform/sdl/run_tally.h"
-#include "platform/sdl/seams/input_arrival.h"
+#include "platform/sdl/input/button_replay.h"
+#include "platform/sdl/input/joypads.h"
+#include "platform/sdl/screen/front_screen.h"
 
 #include <SDL.h>
 #include <cstring>
 
 namespace {
 
-constexpr int kKeyboardFlag = 0x1000;
-constexpr int kJoypadNumberMask = 0xFFF;
-
 bool keyDown[SDL_NUM_SCANCODES];
 int countingKeysDown = 0;
-ButtonReplay zKey;
 bool zFromServer = false;
 
 uint32_t mouseButtonsDown = 0;
@@ -73,6 +63,8 @@ bool PointerInClientArea() {
 
 }  // namespace
 
+ButtonReplay zKey;
+
 void ResetInputState() {
     memset(keyDown, 0, sizeof keyDown);
     countingKeysDown = 0;
@@ -120,27 +112,8 @@ void ForgetPadChanges() {
     ForgetFirstJoypadChanges();
 }
 
-bool AnythingHeld() {
-    if (!HoldWhileInactive()) return false;
+bool AnyInputHeld() {
     if (countingKeysDown > 0) return true;
     if (AnyJoypadInputHeld()) return true;
     return mouseButtonsDown != 0 && PointerInClientArea();
-}
-
-int GetPadState(int padType) {
-    int bits = 0;
-    if (KitActiveNow() || HoldWhileInactive()) {
-        // SDL is pumped on a new millisecond, or within one as soon as the
-        // window system's connection shows that input has arrived.
-        if (kit.phase == KitPhase::Running) {
-            uint64_t millis = FreshMillis(kit.padSerial);
-            // A new millisecond pumps anyway; within one, only arrived input does.
-            if (millis == kit.pumpedMillis && InputArrivedSinceTick()) kit.pumpedMillis = kNeverPumped;
-            PumpKitEventsOnce(millis);
-        }
-        if ((padType & kKeyboardFlag) != 0 && ReadButton(zKey)) bits |= kPadButton1;
-        if ((padType & kJoypadNumberMask) == 1 && ReadFirstJoypadButton()) bits |= kPadButton1;
-    }
-    TallyPadRead(bits);
-    return bits;
 }

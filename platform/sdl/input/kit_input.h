@@ -2,7 +2,13 @@
 // buttons and the pointer; the Z key's changes are replayed to GetPadState.
 #pragma once
 
+#include "platform/sdl/input/button_replay.h"
+
 union SDL_Event;
+
+// The Z key as GetPadState reads it.
+extern ButtonReplay zKey;
+inline bool ReadZKey() { return ReadButton(zKey); }
 
 // Forgets every key and button; called when the kit starts.
 void ResetInputState();
@@ -12,8 +18,8 @@ void HandleInputEvent(const SDL_Event& event);
 void ForgetPointerPosition();
 // Whether something counts as held for WaitForAnyInput: a key other than
 // Caps Lock, Kana and Kanji, any joypad input, or a mouse button inside the
-// client area. Holds first while the window is inactive.
-bool AnythingHeld();
+// client area.
+bool AnyInputHeld();
 // Whether Z's changes come from the window system's own key events
 // (NoteWindowSystemZ) rather than from SDL's key events.
 void TakeZFromWindowSystem(bool fromServer);

@@ -1,10 +1,7 @@
-// The front screen: the kit's 640 x 480 image, FillBox, and the list of
-// changed rectangles that the next pump copies to the window.
-#include "platform/kit.h"
+// The front screen: the kit's 640 x 480 image, filled boxes, and the list
+// of changed rectangles that the next present copies to the window.
 #include "platform/sdl/screen/front_screen.h"
 #include "platform/sdl/screen/front_screen_present.h"
-#include "platform/sdl/kit_hold.h"
-#include "platform/sdl/seams/input_arrival.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -13,10 +10,6 @@
 namespace {
 
 uint32_t pixels[kScreenWidth * kScreenHeight];
-// Whether the window's surface holds what the window shows: false for a new
-// window, or one whose pixels were lost to an exposure.
-bool shownKnown = false;
-
 // Changed rectangles, kept apart so that a change at one corner and one at
 // the other do not copy everything between them.
 constexpr int kMaxChanged = 8;
@@ -79,42 +72,6 @@ void FillClipped(int x1, int y1, int x2, int y2, uint32_t rgb) {
     if (top < bottom) MarkFrontScreenChanged(left, top, right, bottom);
 }
 
-// The window's surface, in the front screen's own layout, as a second image
-// to compare with: it holds what the window was last given.
-struct Shown {
-    const uint8_t* pixels;
-    int pitch;
-    const uint32_t* Row(int y) const { return reinterpret_cast<const uint32_t*>(pixels + y * pitch); }
-};
-
-bool RowDiffers(const Shown& shown, int y, int x, int width) {
-    return memcmp(pixels + y * kScreenWidth + x, shown.Row(y) + x, sizeof(uint32_t) * width) != 0;
-}
-
-// Shrinks a changed rectangle to the pixels that differ from what the window
-// shows: a whole screen drawn anew, where only a few fields differ, costs the
-// X server a few small copies instead of the whole image. False when nothing
-// differs.
-bool ShrinkToDifferences(const Shown& shown, SDL_Rect& r) {
-    int top = r.y, bottom = r.y + r.h;
-    while (top < bottom && !RowDiffers(shown, top, r.x, r.w)) ++top;
-    if (top == bottom) return false;
-    while (!RowDiffers(shown, bottom - 1, r.x, r.w)) --bottom;
-    int left = r.x + r.w, right = r.x;
-    for (int y = top; y < bottom; ++y) {
-        const uint32_t* now = pixels + y * kScreenWidth;
-        const uint32_t* before = shown.Row(y);
-        for (int x = r.x; x < left; ++x) {
-            if (now[x] != before[x]) left = x;
-        }
-        for (int x = r.x + r.w - 1; x >= right; --x) {
-            if (now[x] != before[x]) right = x + 1;
-        }
-    }
-    r = SDL_Rect{left, top, right - left, bottom - top};
-    return true;
-}
-
 }  // namespace
 
 int frontScreenChangedRects = 0;
@@ -139,70 +96,20 @@ void MarkFrontScreenChanged(int x1, int y1, int x2, int y2) {
     changed[frontScreenChangedRects++] = rect;
 }
 
-void MarkWholeFrontScreenChanged() {
-    changed[0] = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
-    frontScreenChangedRects = 1;
-    shownKnown = false;
-    ForgetScaledFrontScreen();
-}
+SDL_Rect* FrontScreenChangedRects() { return changed; }
 
-const SDL_Rect* FrontScreenChangedRects() { return changed; }
-
-int PresentFrontScreen(SDL_Window* window) {
-    // A press that arrives while the present waits for the X server is read
-    // into Xlib's queue then, where the connection's watcher cannot see it:
-    // the next pass looks there.
-    LookAtInputQueueNextCall();
-    if (frontScreenScale != 1) return PresentScaledFrontScreen(window);
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface == nullptr || surface->w < kScreenWidth || surface->h < kScreenHeight) return -1;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return -1;
-    // On a desktop of another layout (16 bits) every changed pixel is copied.
-    if (shownKnown && surface->format->format == SDL_PIXELFORMAT_RGB888) {
-        const Shown shown{static_cast<const uint8_t*>(surface->pixels), surface->pitch};
-        int kept = 0;
-        for (int i = 0; i < frontScreenChangedRects; ++i) {
-            SDL_Rect r = changed[i];
-            if (ShrinkToDifferences(shown, r)) changed[kept++] = r;
-        }
-        frontScreenChangedRects = kept;
-    }
-    if (frontScreenChangedRects == 0) {
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        return 0;
-    }
-    int bytesPerPixel = surface->format->BytesPerPixel;
-    for (int i = 0; i < frontScreenChangedRects; ++i) {
-        const SDL_Rect& r = changed[i];
-        const uint32_t* from = pixels + r.y * kScreenWidth + r.x;
-        auto* to = static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * bytesPerPixel;
-        // Converts when the window's pixels are not 0x00RRGGBB (a 16-bit desktop).
-        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, kScreenWidth * 4, surface->format->format,
-                          to, surface->pitch);
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    int result = SDL_UpdateWindowSurfaceRects(window, changed, frontScreenChangedRects);
-    frontScreenChangedRects = 0;
-    shownKnown = result == 0;
-    return result == 0 ? 0 : -1;
-}
-
-int FillBox(int x1, int y1, int x2, int y2, int colour, int fill) {
-    // Drawing waits while the window is inactive; once it has been closed
-    // the image is still drawn on, and nobody sees it.
-    HoldWhileInactive();
+void FillFrontScreenBox(int x1, int y1, int x2, int y2, int colour, int fill) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     uint32_t rgb = DecodeColourNumber(colour);
     if (fill != 0) {
         FillClipped(x1, y1, x2, y2, rgb);
-        return 0;
+        return;
     }
     // An outline: the box's outermost rows and columns.
-    if (x1 >= x2 || y1 >= y2) return 0;
+    if (x1 >= x2 || y1 >= y2) return;
     FillClipped(x1, y1, x2, y1 + 1, rgb);
     FillClipped(x1, y2 - 1, x2, y2, rgb);
     FillClipped(x1, y1, x1 + 1, y2, rgb);
     FillClipped(x2 - 1, y1, x2, y2, rgb);
-    return 0;
 }

@@ -15,6 +15,10 @@ uint32_t* FrontScreenPixels();
 // changed, so that the next pump brings it to the window.
 void MarkFrontScreenChanged(int x1, int y1, int x2, int y2);
 
+// Fills the box from (x1, y1) to (x2, y2), corners in either order, with a
+// colour number, or (fill 0) draws its outline; clipped to the screen.
+void FillFrontScreenBox(int x1, int y1, int x2, int y2, int colour, int fill);
+
 // How colour numbers are read: 32 (0xRRGGBB) or 16 (5-6-5), set from the
 // desktop's pixel format when the kit starts.
 void SetColourLayout(int bitsPerPixel);

@@ -20,8 +20,9 @@ int PresentFrontScreen(SDL_Window* window);
 // Window pixels per game pixel, each way: 1, or the whole display scale of
 // 200 % and more, where every game pixel is shown as a solid block.
 extern int frontScreenScale;
-// The changed rectangles, frontScreenChangedRects of them.
-const SDL_Rect* FrontScreenChangedRects();
+// The changed rectangles, frontScreenChangedRects of them; a present may
+// shrink them in place.
+SDL_Rect* FrontScreenChangedRects();
 // What the scaled copy knows of the window's pixels is lost (see
 // MarkWholeFrontScreenChanged).
 void ForgetScaledFrontScreen();

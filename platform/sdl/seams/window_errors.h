@@ -6,6 +6,7 @@
 // has nothing to catch.
 #pragma once
 
+struct SDL_Window;
 union SDL_Event;
 
 // Installs the kit's own X error handler: it logs each failed request and
@@ -15,6 +16,7 @@ union SDL_Event;
 void CatchWindowErrors();
 // Back to Xlib's handler; called once SDL has closed the display.
 void StopCatchingWindowErrors();
-// One window-system event (SDL_SYSWMEVENT): our window destroyed by another
-// client closes it, as the close box does.
-void HandleWindowSystemEvent(const SDL_Event& event);
+// One window-system event (SDL_SYSWMEVENT): whether it says that another
+// client destroyed `ours`, which the kit then closes as the close box does.
+// SDL's own wait for the window to go is answered first.
+bool WindowDestroyedFromOutside(const SDL_Event& event, SDL_Window* ours);

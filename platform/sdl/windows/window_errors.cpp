@@ -3,4 +3,4 @@
 
 void CatchWindowErrors() {}
 void StopCatchingWindowErrors() {}
-void HandleWindowSystemEvent(const SDL_Event&) {}
+bool WindowDestroyedFromOutside(const SDL_Event&, SDL_Window*) { return false; }

@@ -7,7 +7,6 @@
 // DestroyNotify closes the game the usual way.
 #include "platform/sdl/seams/window_errors.h"
 #include "platform/sdl/kit_log.h"
-#include "platform/sdl/kit_session.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -34,9 +33,9 @@ int LogServerError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-bool OurServerWindow(SDL_SysWMinfo* info) {
+bool OurServerWindow(SDL_Window* window, SDL_SysWMinfo* info) {
     SDL_VERSION(&info->version);
-    return kit.window != nullptr && SDL_GetWindowWMInfo(kit.window, info) && info->subsystem == SDL_SYSWM_X11;
+    return window != nullptr && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
 }
 
 // SDL hides a window before destroying it and then blocks until the server
@@ -67,12 +66,12 @@ void StopCatchingWindowErrors() {
     XSetErrorHandler(nullptr);
 }
 
-void HandleWindowSystemEvent(const SDL_Event& event) {
-    if (event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+bool WindowDestroyedFromOutside(const SDL_Event& event, SDL_Window* window) {
+    if (event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
     const XEvent& x = event.syswm.msg->msg.x11.event;
-    if (x.type != DestroyNotify || x.xdestroywindow.window == 0) return;
+    if (x.type != DestroyNotify || x.xdestroywindow.window == 0) return false;
     SDL_SysWMinfo ours;
-    if (!OurServerWindow(&ours) || x.xdestroywindow.window != ours.info.x11.window) return;
+    if (!OurServerWindow(window, &ours) || x.xdestroywindow.window != ours.info.x11.window) return false;
     AnswerSdlsWaitForUnmap(ours.info.x11.display, ours.info.x11.window);
-    CloseKitWindow("the window was destroyed by another program");
+    return true;
 }
