@@ -49,3 +49,7 @@ void FreeInstanceLock() {
     if (lockHandle != nullptr) CloseHandle(lockHandle);
     lockHandle = nullptr;
 }
+
+// A refused copy only looks at the named object, and leaves nothing for the
+// running copy to answer.
+void AnswerRefusedCopies() {}
