@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt (or of the list given
-# as the argument) that are missing. Runs apt-get as root, or through sudo.
+# Installs the Debian packages that are missing from the lists named as
+# arguments: build, run and test (scripts/packages-<name>.txt), or a path to
+# a list of its own. With no argument, all three. Runs apt-get as root, or
+# through sudo.
+#
+#   bash scripts/deps.sh build run     what building and playing the game need
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-list=${1:-$here/packages.txt}
-mapfile -t wanted < <(grep -v '^\s*#' "$list" | grep -v '^\s*$')
+[ $# -gt 0 ] || set -- build run test
+wanted=()
+for list in "$@"; do
+  [ -f "$list" ] || list=$here/packages-$list.txt
+  [ -f "$list" ] || { echo "deps.sh: no package list $list" >&2; exit 2; }
+  mapfile -t -O "${#wanted[@]}" wanted < <(grep -v '^\s*#' "$list" | grep -v '^\s*$')
+done
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
