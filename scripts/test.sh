@@ -9,4 +9,6 @@ werror=OFF
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DMASHMETER_WERROR=$werror >/dev/null
 cmake --build "$root/build" -j"$(nproc)"
 cd "$root/build"
-ctest --output-on-failure --timeout 300 "$@"
+# Tests that time nothing run side by side; those that measure time or share
+# a display run alone (RUN_SERIAL).
+ctest --output-on-failure --timeout 300 -j"$(nproc)" "$@"
