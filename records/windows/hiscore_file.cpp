@@ -12,7 +12,7 @@
 #include <string>
 
 #include "records/file_notes.h"
-#include "records/hiscore_lock.h"
+#include "records/windows/hiscore_lock.h"
 #include "records/temporary_name.h"
 #include "records/windows/win32_file.h"
 

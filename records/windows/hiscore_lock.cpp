@@ -1,4 +1,4 @@
-#include "records/hiscore_lock.h"
+#include "records/windows/hiscore_lock.h"
 
 #include <cwchar>
 

@@ -7,11 +7,7 @@
 // no longer under the name, and Windows refuses to replace a file that
 // another copy holds open. The folder is identified by its volume and file
 // index, which stay while the folder is renamed or reached by another path.
-//
-// Implemented by windows/hiscore_lock.cpp.
 #pragma once
-
-#ifdef _WIN32
 
 #include <windows.h>
 
@@ -33,5 +29,3 @@ private:
     bool held_ = false;
     std::string failure_;
 };
-
-#endif
