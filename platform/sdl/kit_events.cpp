@@ -106,13 +106,15 @@ void HandleEvent(const SDL_Event& event) {
 void CloseKitWindow(const char* why) {
     if (kit.phase != KitPhase::Running) return;
     KitLog("%s; the window closes", why);
-    SDL_DestroyWindow(kit.window);
-    kit.window = nullptr;
+    // The player sees no game from now on, whatever wait is still running:
+    // a copy started now may run. The lock goes first: taking the window
+    // away may wait on the window system (Wine without a window manager
+    // holds the hide for seconds).
+    FreeInstanceLock();
     kit.phase = KitPhase::Closed;
     kit.active = false;
-    // The player sees no game from now on, whatever wait is still running:
-    // a copy started now may run.
-    FreeInstanceLock();
+    SDL_DestroyWindow(kit.window);
+    kit.window = nullptr;
 }
 
 int PresentToKitWindow() {

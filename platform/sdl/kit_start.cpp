@@ -83,6 +83,9 @@ int ReadDesktopLayout() {
 }
 
 int FailStart() {
+    // Nothing of this copy reaches the player: a copy started now may run,
+    // however long the window takes to go.
+    FreeInstanceLock();
     StopWatchingInputArrival();
     StopCountedKeyEvents();
     CloseAllJoypads();
@@ -90,7 +93,6 @@ int FailStart() {
     kit = KitSession{};
     SDL_Quit();
     StopCatchingWindowErrors();
-    FreeInstanceLock();
     EndKitLog();
     return -1;
 }
@@ -187,6 +189,9 @@ int InitKit() {
 int EndKit() {
     if (kit.phase == KitPhase::Off) return 0;
     EndRunTally(passReading);
+    // Already free when the window was closed; otherwise the end is decided
+    // here, before anything that may wait on the window system.
+    FreeInstanceLock();
     StopWatchingInputArrival();
     StopCountedKeyEvents();
     EndDefaultFont();
@@ -196,7 +201,6 @@ int EndKit() {
     kit = KitSession{};
     SDL_Quit();
     StopCatchingWindowErrors();
-    FreeInstanceLock();
     KitLog("kit ended");
     EndKitLog();
     return 0;

@@ -16,7 +16,7 @@ enum class LockResult { Taken, HeldElsewhere, Failed };
 // it is empty, or says why the lock could not be made certain (the program
 // still starts: no other user can keep it from starting).
 LockResult TakeInstanceLock(const char* title, char* why, size_t whySize);
-// Frees the lock, if held.
+// Frees the lock, if held; calling it again does nothing.
 void FreeInstanceLock();
 // Called at every pump: answers the copies that were refused meanwhile, so
 // that their visits never pile up at the lock (on Linux: every few pumps,
