@@ -63,8 +63,8 @@ wait_wine_exit 20
 [ "$GAME_STATUS" = 0 ] || fail "expected the first copy to end with 0, got $GAME_STATUS; output: $(cat first.out)"
 # The first copy has let go of everything: what stands now stays.
 [ -f Log.txt ] || fail "expected the new copy's Log.txt to stay after the first copy ended, it is gone"
+wait_log_line 'kit started' 20 || fail "expected the new copy's start in Log.txt, got: $(cat Log.txt)"
 [ "$(grep -c 'kit starting' Log.txt)" = 1 ] || fail "expected one start in Log.txt, got: $(cat Log.txt)"
-grep -q 'kit started' Log.txt || fail "expected the new copy's start in Log.txt, got: $(cat Log.txt)"
 grep -qF "$closes" Log.txt && fail "expected none of the first copy's lines in the new Log.txt, got: $(cat Log.txt)"
 leftovers=$(find . -maxdepth 1 -name '.Log.txt.*' | wc -l)
 [ "$leftovers" = 0 ] || fail "expected no old log left beside Log.txt, got: $(ls -A)"
