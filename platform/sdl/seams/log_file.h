@@ -7,8 +7,10 @@
 
 #include <cstdio>
 
-// Deletes the old log and creates a new, empty one; nullptr when that cannot
-// be done safely (then the program runs without a log).
+// Deletes the old log and creates a new, empty one, which takes the name at
+// once even while an older copy still writes the old one (those lines are not
+// kept); nullptr when that cannot be done safely (then the program runs
+// without a log).
 std::FILE* OpenFreshLog(const char* name);
 // Opens the log to append to it, creating it when missing; nullptr when the
 // name is anything but a regular file of this user's with no other name.
