@@ -47,6 +47,7 @@ int WaitForAnyInput() {
     }
     // ...then until something is.
     int result = 0;
+    WatchForPress();
     if (PumpMessages() != -1) {
         for (;;) {
             if (AnythingHeld()) {
@@ -57,7 +58,9 @@ int WaitForAnyInput() {
             if (PumpMessages() == -1) break;
         }
     }
-    ForgetPadChanges();
+    // Presses made during the wait do not count; those that came after the
+    // input that ended it do, even when the same pump took them in.
+    ForgetPadChangesOfWait();
     if (result != 0) BeginRunTally(passReading);
     return result;
 }

@@ -19,6 +19,10 @@ bool pointerKnown = false;
 int pointerX = 0;
 int pointerY = 0;
 
+bool watchingForPress = false;
+bool heldInWatch = false;
+bool pressMarked = false;
+
 // Lock and input-method keys report toggles rather than presses, so they
 // never count as held: Caps Lock, Kana (Katakana/Hiragana) and Kanji
 // (Zenkaku/Hankaku), with their Korean and Apple counterparts.
@@ -110,6 +114,34 @@ void ForgetPointerPosition() { pointerKnown = false; }
 void ForgetPadChanges() {
     ForgetButtonChanges(zKey);
     ForgetFirstJoypadChanges();
+}
+
+void WatchForPress() {
+    watchingForPress = true;
+    heldInWatch = AnyInputHeld();
+    pressMarked = false;
+}
+
+void NoteInputForWait() {
+    if (!watchingForPress) return;
+    bool held = AnyInputHeld();
+    if (held && !heldInWatch) {
+        MarkButtonChanges(zKey);
+        MarkFirstJoypadChanges();
+        pressMarked = true;
+    }
+    heldInWatch = held;
+}
+
+void ForgetPadChangesOfWait() {
+    if (watchingForPress && pressMarked) {
+        ForgetButtonChangesBeforeMark(zKey);
+        ForgetFirstJoypadChangesBeforeMark();
+    } else {
+        ForgetPadChanges();
+    }
+    watchingForPress = false;
+    pressMarked = false;
 }
 
 bool AnyInputHeld() {

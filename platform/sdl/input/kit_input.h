@@ -28,3 +28,12 @@ void NoteWindowSystemZ(bool down);
 // Drops the counted buttons' changes not yet read by GetPadState: presses
 // made while the program was waiting are not counted afterwards.
 void ForgetPadChanges();
+// WaitForAnyInput's wait for a press: from WatchForPress on, every input
+// event that makes something held (NoteInputForWait, after the event is
+// handled) marks where the counted buttons' changes stand. At the end of the
+// wait ForgetPadChangesOfWait drops the changes up to the last such mark,
+// or all of them when none was made: presses that arrived after the input
+// that ended the wait, in the same pump, are still read by the run.
+void WatchForPress();
+void NoteInputForWait();
+void ForgetPadChangesOfWait();
