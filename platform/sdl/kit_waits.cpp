@@ -13,6 +13,8 @@ constexpr int64_t kBusyTailMicros = 4000;
 
 // Holds first while the window is inactive.
 bool AnythingHeld() { return HoldWhileInactive() && AnyInputHeld(); }
+// Something held, or a press that began since the wait for a press began.
+bool PressArrived() { return HoldWhileInactive() && (PressArrivedInWatch() || AnyInputHeld()); }
 
 }  // namespace
 
@@ -45,12 +47,12 @@ int WaitForAnyInput() {
             if (PumpMessages() == -1) break;
         }
     }
-    // ...then until something is.
+    // ...then until something is pressed.
     int result = 0;
     WatchForPress();
     if (PumpMessages() != -1) {
         for (;;) {
-            if (AnythingHeld()) {
+            if (PressArrived()) {
                 result = 1;
                 break;
             }

@@ -177,7 +177,12 @@ TEST_F(HeldInput, PressesAfterTheInputThatEndsTheWaitCount) {
         {"two Z presses after X count twice",
          {{x, true}, {z, true}, {z, false}, {z, true}, {z, false}},
          {true, false, true, false}},
-        {"Z pressed and released before X does not count", {{z, true}, {z, false}, {x, true}}, {false}},
+        {"X pressed and released, then Z: X ends the wait, Z counts",
+         {{x, true}, {x, false}, {z, true}, {z, false}},
+         {true, false}},
+        {"Z that ends the wait, released before the first read, is no press",
+         {{z, true}, {z, false}, {x, true}},
+         {false}},
         {"Z that ends the wait, still held, is the first press", {{z, true}}, {true, true}},
     };
     for (const WaitEndCase& row : cases) {

@@ -122,16 +122,18 @@ void WatchForPress() {
     pressMarked = false;
 }
 
-void NoteInputForWait() {
-    if (!watchingForPress) return;
+void NoteInputForWait(bool windowActive) {
+    if (!watchingForPress || pressMarked) return;
     bool held = AnyInputHeld();
-    if (held && !heldInWatch) {
+    if (held && !heldInWatch && windowActive) {
         MarkButtonChanges(zKey);
         MarkFirstJoypadChanges();
         pressMarked = true;
     }
     heldInWatch = held;
 }
+
+bool PressArrivedInWatch() { return pressMarked; }
 
 void ForgetPadChangesOfWait() {
     if (watchingForPress && pressMarked) {
