@@ -74,12 +74,14 @@ void HandleEvent(const SDL_Event& event) {
                 break;
             }
             HandleInputEvent(event);
+            NoteInputForWait(kit.active);
             break;
         case SDL_KEYUP:
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             HandleInputEvent(event);
+            NoteInputForWait(kit.active);
             break;
         case SDL_SYSWMEVENT:
             HandleCountedKeyEvent(event);
@@ -95,6 +97,7 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             HandleJoypadEvent(event);
+            NoteInputForWait(kit.active);
             break;
         default:
             break;

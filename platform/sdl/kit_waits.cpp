@@ -13,6 +13,8 @@ constexpr int64_t kBusyTailMicros = 4000;
 
 // Holds first while the window is inactive.
 bool AnythingHeld() { return HoldWhileInactive() && AnyInputHeld(); }
+// Something held, or a press that began since the wait for a press began.
+bool PressArrived() { return HoldWhileInactive() && (PressArrivedInWatch() || AnyInputHeld()); }
 
 }  // namespace
 
@@ -45,11 +47,12 @@ int WaitForAnyInput() {
             if (PumpMessages() == -1) break;
         }
     }
-    // ...then until something is.
+    // ...then until something is pressed.
     int result = 0;
+    WatchForPress();
     if (PumpMessages() != -1) {
         for (;;) {
-            if (AnythingHeld()) {
+            if (PressArrived()) {
                 result = 1;
                 break;
             }
@@ -57,7 +60,9 @@ int WaitForAnyInput() {
             if (PumpMessages() == -1) break;
         }
     }
-    ForgetPadChanges();
+    // Presses made during the wait do not count; those that came after the
+    // input that ended it do, even when the same pump took them in.
+    ForgetPadChangesOfWait();
     if (result != 0) BeginRunTally(passReading);
     return result;
 }

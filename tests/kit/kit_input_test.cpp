@@ -1,5 +1,7 @@
 // The kit's input state: GetPadState's replay of Z and what counts as held.
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/input/kit_input.h"
@@ -148,6 +150,62 @@ TEST_F(HeldInput, WhatCountsAsHeld) {
         row.push();
         ASSERT_EQ(PumpNextTick(), 0);
         EXPECT_EQ(AnyInputHeld(), row.held) << "expected held=" << row.held;
+    }
+}
+
+// Events that one pump of WaitForAnyInput takes in together, as when the
+// program was held up while the player pressed a key to start and went on
+// to press Z.
+struct WaitEndCase {
+    const char* name;
+    std::vector<std::pair<SDL_Scancode, bool>> keys;  // in the order they arrive
+    std::vector<bool> reads;                          // bit 0x10 at the run's first reads
+};
+
+SDL_Event KeyEvent(SDL_Scancode code, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = code;
+    return event;
+}
+
+TEST_F(HeldInput, PressesAfterTheInputThatEndsTheWaitCount) {
+    const SDL_Scancode x = SDL_SCANCODE_X, z = SDL_SCANCODE_Z;
+    const WaitEndCase cases[] = {
+        {"Z pressed and released after X counts", {{x, true}, {z, true}, {z, false}}, {true, false, false}},
+        {"two Z presses after X count twice",
+         {{x, true}, {z, true}, {z, false}, {z, true}, {z, false}},
+         {true, false, true, false}},
+        {"X pressed and released, then Z: X ends the wait, Z counts",
+         {{x, true}, {x, false}, {z, true}, {z, false}},
+         {true, false}},
+        {"Z that ends the wait, released before the first read, is no press",
+         {{z, true}, {z, false}, {x, true}},
+         {false}},
+        {"Z that ends the wait, still held, is the first press", {{z, true}}, {true, true}},
+    };
+    for (const WaitEndCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        ResetInputState();
+        ASSERT_EQ(PumpNextTick(), 0);
+        std::vector<SDL_Event> events;
+        for (auto [code, down] : row.keys) events.push_back(KeyEvent(code, down));
+        // Added at once, while the wait sleeps in its wait for a press.
+        std::thread sender([&events] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            SDL_PeepEvents(events.data(), int(events.size()), SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        });
+        int result = WaitForAnyInput();
+        sender.join();
+        ASSERT_NE(result, 0) << "expected the wait to end on the input";
+        for (size_t i = 0; i < row.reads.size(); ++i) {
+            bool held = (GetPadState(kPadKeyboardAndJoypad1) & kPadButton1) != 0;
+            EXPECT_EQ(held, row.reads[i]) << "read " << i << ": expected " << row.reads[i] << ", got " << held;
+        }
+        // Everything released again for the next row.
+        PushKey(x, false), PushKey(z, false);
+        ASSERT_EQ(PumpNextTick(), 0);
     }
 }
 

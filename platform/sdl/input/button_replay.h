@@ -19,6 +19,9 @@ struct ButtonReplay {
     bool pending[kCapacity] = {};
     int pendingCount = 0;
     int pendingHead = 0;
+    // How many of the pending changes came before the input that ended a
+    // wait for a press (MarkButtonChanges).
+    int marked = 0;
 };
 
 // A change reported by SDL.
@@ -50,6 +53,19 @@ inline bool ReadButton(ButtonReplay& button) {
 inline void ForgetButtonChanges(ButtonReplay& button) {
     button.pendingCount = 0;
     button.pendingHead = 0;
+    button.marked = 0;
+}
+// The input that ends a wait for a press has just arrived: the changes so
+// far belong to the wait, those after it to whatever follows the wait.
+inline void MarkButtonChanges(ButtonReplay& button) { button.marked = button.pendingCount; }
+// Drops the changes that came before the mark and keeps the later ones: a
+// press made just after the input that ended the wait, but taken in with
+// it by the same pump, still counts.
+inline void ForgetButtonChangesBeforeMark(ButtonReplay& button) {
+    int dropped = button.marked < button.pendingCount ? button.marked : button.pendingCount;
+    button.pendingHead = (button.pendingHead + dropped) % ButtonReplay::kCapacity;
+    button.pendingCount -= dropped;
+    button.marked = 0;
 }
 inline void ResetButton(ButtonReplay& button, bool down) {
     ForgetButtonChanges(button);

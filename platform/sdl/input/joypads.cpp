@@ -154,6 +154,8 @@ void HandleJoypadEvent(const SDL_Event& event) {
 }
 
 void ForgetFirstJoypadChanges() { ForgetButtonChanges(firstJoypadButton); }
+void MarkFirstJoypadChanges() { MarkButtonChanges(firstJoypadButton); }
+void ForgetFirstJoypadChangesBeforeMark() { ForgetButtonChangesBeforeMark(firstJoypadButton); }
 
 bool AnyJoypadOpen() { return joypadCount > 0; }
 

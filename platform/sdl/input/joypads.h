@@ -17,6 +17,8 @@ void HandleJoypadEvent(const SDL_Event& event);
 extern ButtonReplay firstJoypadButton;
 inline bool ReadFirstJoypadButton() { return ReadButton(firstJoypadButton); }
 void ForgetFirstJoypadChanges();
+void MarkFirstJoypadChanges();
+void ForgetFirstJoypadChangesBeforeMark();
 // Whether a joypad is open: its state is polled, once per millisecond.
 bool AnyJoypadOpen();
 // Whether any button, hat or axis (beyond a dead zone) of any open joypad

@@ -19,6 +19,10 @@ bool pointerKnown = false;
 int pointerX = 0;
 int pointerY = 0;
 
+bool watchingForPress = false;
+bool heldInWatch = false;
+bool pressMarked = false;
+
 // Lock and input-method keys report toggles rather than presses, so they
 // never count as held: Caps Lock, Kana (Katakana/Hiragana) and Kanji
 // (Zenkaku/Hankaku), with their Korean and Apple counterparts.
@@ -110,6 +114,36 @@ void ForgetPointerPosition() { pointerKnown = false; }
 void ForgetPadChanges() {
     ForgetButtonChanges(zKey);
     ForgetFirstJoypadChanges();
+}
+
+void WatchForPress() {
+    watchingForPress = true;
+    heldInWatch = AnyInputHeld();
+    pressMarked = false;
+}
+
+void NoteInputForWait(bool windowActive) {
+    if (!watchingForPress || pressMarked) return;
+    bool held = AnyInputHeld();
+    if (held && !heldInWatch && windowActive) {
+        MarkButtonChanges(zKey);
+        MarkFirstJoypadChanges();
+        pressMarked = true;
+    }
+    heldInWatch = held;
+}
+
+bool PressArrivedInWatch() { return pressMarked; }
+
+void ForgetPadChangesOfWait() {
+    if (watchingForPress && pressMarked) {
+        ForgetButtonChangesBeforeMark(zKey);
+        ForgetFirstJoypadChangesBeforeMark();
+    } else {
+        ForgetPadChanges();
+    }
+    watchingForPress = false;
+    pressMarked = false;
 }
 
 bool AnyInputHeld() {

@@ -28,3 +28,16 @@ void NoteWindowSystemZ(bool down);
 // Drops the counted buttons' changes not yet read by GetPadState: presses
 // made while the program was waiting are not counted afterwards.
 void ForgetPadChanges();
+// WaitForAnyInput's wait for a press. From WatchForPress on, the first input
+// event that makes something held while the window is active
+// (NoteInputForWait, called after each input event is handled) ends the
+// wait, even when the input was released again before the wait looked: a
+// program held up by a busy machine must not miss the key that starts a
+// run. It marks where the counted buttons' changes stand; at the end of the
+// wait ForgetPadChangesOfWait drops the changes up to the mark, or all of
+// them when there is none: presses that came after the input that ended
+// the wait, even in the same pump, are read by the run.
+void WatchForPress();
+void NoteInputForWait(bool windowActive);
+bool PressArrivedInWatch();
+void ForgetPadChangesOfWait();

@@ -20,6 +20,9 @@
 #   build_xprobe               the XTest probe of bench/perf -> ./xprobe
 #   wait_run_line N SECS       the Nth "run: ..." line of Log.txt -> RUN_LINE
 #   leave_result               presses x past the pause until a start screen
+#   queue_wait_ms PID PID      time two processes' threads have spent ready
+#                              to run but waiting for a processor (ms), and
+#                              how many times they ran
 
 GAME_TITLE='^mashmeter\.exe$'
 GAME_SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
@@ -171,4 +174,13 @@ leave_result() {
     wait_for_screen start_screen 2 && return 0
   done
   return 1
+}
+
+# The kernel's scheduling statistics: each thread's schedstat holds its time
+# on a processor, its time on a run queue waiting for one (nanoseconds) and
+# how many times it ran. A busy machine delays the game's view of a press by
+# about one such wait, and never by more than all of them.
+queue_wait_ms() {
+  cat /proc/"$1"/task/*/schedstat /proc/"$2"/task/*/schedstat 2>/dev/null |
+    awk '{ wait += $2; runs += $3 } END { printf "%d %d\n", wait / 1e6, runs }'
 }
