@@ -48,9 +48,10 @@ int FindTarget(Target* target, const char* doing) {
 }
 
 // Removes temporary files of our own that a crash, or a folder made
-// unwritable during a save, left in the folder dirFd; only under the save
-// lock, so that no copy's file is taken between its link and its rename: only regular files of
+// unwritable during a save, left in the folder dirFd: only regular files of
 // ours at our temporary names, never anything larger than a hi-score file.
+// Only under the save lock, so that no copy's new file goes between its
+// link and its rename.
 // Every other name in the folder is the player's and stays as it is.
 void SweepTemporaries(int dirFd) {
     int listFd = dup(dirFd);
@@ -164,7 +165,8 @@ int ReadHiScoreFile(unsigned char bytes[4]) {
     if (found == 0) {
         // Leftovers of a crash go where the saves make their temporary files.
         // A copy saving right now holds the lock: its file is no leftover.
-        // Without a lock file no save has made one since the lock came.
+        // The lock file is not made at start: without one, what a save left
+        // goes at the next save, which sweeps under the lock.
         int dirFd = open(DirectoryOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat folder {};
         std::string failure;
