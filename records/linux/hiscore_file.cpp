@@ -205,9 +205,9 @@ int ReplaceHiScoreFileUnderLock(const unsigned char bytes[4], HiScoreReplaceRule
     // could write a lower best over a higher one.
     struct stat folder {};
     std::string failure = "cannot read the folder's status";
-    int lockFd = fstat(dirFd, &folder) != 0
-                     ? -1
-                     : TakeSaveLock(dirFd, target.exists ? target.status : folder, true, kLockWaitMillis, &failure);
+    int lockFd = fstat(dirFd, &folder) != 0 ? -1
+                                            : TakeSaveLock(dirFd, target.exists ? target.status : folder,
+                                                           true, kLockWaitMillis, &failure);
     if (lockFd < 0) {
         NoteFile("%s: not saved: %s", kHiScoreFile, failure.c_str());
         close(dirFd);

@@ -57,7 +57,8 @@ bool WaitForWriteLock(int fd, int waitMillis) {
 
 }  // namespace
 
-int TakeSaveLock(int dirFd, const struct stat& reference, bool mayCreate, int waitMillis, std::string* failure) {
+int TakeSaveLock(int dirFd, const struct stat& reference, bool mayCreate, int waitMillis,
+                 std::string* failure) {
     // A lock file that someone removed between our open and our lock stands
     // for nothing: another copy may lock a new one under the name. Looked up
     // again until the name and the locked file agree.
@@ -65,7 +66,8 @@ int TakeSaveLock(int dirFd, const struct stat& reference, bool mayCreate, int wa
         int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
         int fd = openat(dirFd, kSaveLockName, mayCreate ? flags | O_CREAT : flags, LockMode(reference));
         if (fd < 0) {
-            *failure = std::string("cannot open the lock file ") + kSaveLockName + ": " + std::strerror(errno);
+            *failure =
+                std::string("cannot open the lock file ") + kSaveLockName + ": " + std::strerror(errno);
             return -1;
         }
         struct stat status {};
@@ -81,14 +83,15 @@ int TakeSaveLock(int dirFd, const struct stat& reference, bool mayCreate, int wa
             return -1;
         }
         if (!WaitForWriteLock(fd, waitMillis)) {
-            *failure = errno == EAGAIN ? "another save held the lock for more than " + std::to_string(waitMillis) + " ms"
-                                       : std::string("cannot lock: ") + std::strerror(errno);
+            *failure = errno == EAGAIN
+                           ? "another save held the lock for more than " + std::to_string(waitMillis) + " ms"
+                           : std::string("cannot lock: ") + std::strerror(errno);
             close(fd);
             return -1;
         }
         struct stat named {};
-        if (fstatat(dirFd, kSaveLockName, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == status.st_dev &&
-            named.st_ino == status.st_ino) {
+        if (fstatat(dirFd, kSaveLockName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == status.st_dev && named.st_ino == status.st_ino) {
             return fd;
         }
         close(fd);

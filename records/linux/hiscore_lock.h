@@ -23,4 +23,5 @@ inline constexpr char kSaveLockName[] = ".HiScore.dat.lock";
 // its own status, or the folder's when there is no file yet. mayCreate:
 // whether a missing lock file is made. The lock file's descriptor (closing
 // it frees the lock), or -1 with *failure saying why not.
-int TakeSaveLock(int dirFd, const struct stat& reference, bool mayCreate, int waitMillis, std::string* failure);
+int TakeSaveLock(int dirFd, const struct stat& reference, bool mayCreate, int waitMillis,
+                 std::string* failure);

@@ -64,7 +64,8 @@ int AppendHistoryFile(const char* header, const std::string& line) {
     }
     int ended = EndsWithLineEnd(fd, status.st_size);
     if (ended < 0) {
-        NoteFile("%s: run not recorded: its last byte cannot be read: %s", kHistoryFile, std::strerror(errno));
+        NoteFile("%s: run not recorded: its last byte cannot be read: %s", kHistoryFile,
+                 std::strerror(errno));
         close(fd);
         return -1;
     }

@@ -145,13 +145,15 @@ TEST_P(ForeignLockTest, SavesNeitherWaitNorLowerTheBest) {
         char seen[2] = {};
         ASSERT_EQ(read(loaded[0], seen, 1), 1);
         ASSERT_EQ(read(loaded[0], seen + 1, 1), 1);
-        ASSERT_TRUE(seen[0] == 'y' && seen[1] == 'y') << "round " << round << ": expected both copies to load 10";
+        ASSERT_TRUE(seen[0] == 'y' && seen[1] == 'y')
+            << "round " << round << ": expected both copies to load 10";
         ASSERT_EQ(write(go[1], "gg", 2), 2);  // both at once
         for (int copy = 0; copy < 2; ++copy) {
             int status = 0;
             waitpid(copies[copy], &status, 0);
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << "round " << round << ": copy " << copy << " expected to save and report, status " << status;
+                << "round " << round << ": copy " << copy << " expected to save and report, status "
+                << status;
             SaveReport report;
             ASSERT_EQ(read(reports[0], &report, sizeof report), static_cast<ssize_t>(sizeof report));
             EXPECT_EQ(report.lockNote, 'n') << "round " << round << ": expected no note about the lock";
@@ -175,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Holds, ForeignLockTest, ::testing::ValuesIn(kHolds),
 
 struct LockFileCase {
     const char* name;
-    mode_t fileMode;   // of HiScore.dat, 0 for none
-    mode_t oldLock;    // a lock file left before, 0 for none
+    mode_t fileMode;  // of HiScore.dat, 0 for none
+    mode_t oldLock;   // a lock file left before, 0 for none
     uid_t oldLockOwner;
     bool saved;
     mode_t lockAfter;  // the lock file's mode after the save
@@ -217,11 +219,12 @@ TEST_P(LockFileTest, HasOnlyTheWriteBitsOfTheFile) {
     SetFileNoteSink(nullptr);
     umask(oldMask);
     std::string after = ScratchDirTest::ReadFileBytes(kFile);
-    EXPECT_EQ(after == std::string("\x09\0\0\0", 4), row.saved) << "file " << HexBytes(after) << ", notes: " << notes;
+    EXPECT_EQ(after == std::string("\x09\0\0\0", 4), row.saved)
+        << "file " << HexBytes(after) << ", notes: " << notes;
     struct stat lock {};
     ASSERT_EQ(stat(".HiScore.dat.lock", &lock), 0) << "expected the lock file";
-    EXPECT_EQ(lock.st_mode & 07777, row.lockAfter) << "expected mode 0" << std::oct << row.lockAfter << ", got 0"
-                                                  << (lock.st_mode & 07777);
+    EXPECT_EQ(lock.st_mode & 07777, row.lockAfter)
+        << "expected mode 0" << std::oct << row.lockAfter << ", got 0" << (lock.st_mode & 07777);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LockFileTest, ::testing::ValuesIn(kLockFiles),
