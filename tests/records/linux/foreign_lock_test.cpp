@@ -227,6 +227,29 @@ TEST_P(LockFileTest, HasOnlyTheWriteBitsOfTheFile) {
         << "expected mode 0" << std::oct << row.lockAfter << ", got 0" << (lock.st_mode & 07777);
 }
 
+// A copy that holds the lock and does not let go (stopped in a debugger, or
+// on a hung disk): after two seconds the save keeps the old file rather than
+// save without the lock, and says so; the new best holds in memory.
+TEST_F(ScratchDirTest, LockHeldTooLongKeepsTheOldFile) {
+    WriteFileBytes(kFile, std::string("\x03\0\0\0", 4));
+    LoadHiScore();
+    ASSERT_TRUE(SaveHiScore(4));  // makes the lock file
+    int held = open(".HiScore.dat.lock", O_WRONLY);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    ASSERT_TRUE(held >= 0 && fcntl(held, F_OFD_SETLK, &lock) == 0)
+        << "expected to take the lock as another copy";
+    notes.clear();
+    SetFileNoteSink([](const char* line) { notes += std::string(line) + "\n"; });
+    EXPECT_TRUE(SaveHiScore(9));
+    SetFileNoteSink(nullptr);
+    close(held);
+    EXPECT_EQ(HiScore, 9);
+    std::string after = ScratchDirTest::ReadFileBytes(kFile);
+    EXPECT_EQ(after, std::string("\x04\0\0\0", 4)) << "expected the old file kept, got " << HexBytes(after);
+    EXPECT_NE(notes.find("not saved: another save held the lock"), std::string::npos) << "notes: " << notes;
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, LockFileTest, ::testing::ValuesIn(kLockFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
