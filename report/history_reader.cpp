@@ -145,10 +145,11 @@ void ReadHistoryChunk(HistoryReading* reading, const char* bytes, std::size_t co
 }
 
 void FinishHistoryReading(HistoryReading* reading) {
-    if (reading->partialTooLong) {
+    // The game ends every line it writes. A last line without its end is
+    // what a full disk left of one, or one still being written: it may
+    // parse ("12 9000" cut to "12 900") and still be wrong.
+    if (reading->partialTooLong || !reading->partial.empty()) {
         ++reading->unreadable;
-    } else if (!reading->partial.empty()) {
-        ReadLine(reading, reading->partial);
     }
     reading->partial.clear();
     reading->partialTooLong = false;

@@ -52,5 +52,6 @@ struct HistoryReading {
 bool ParseHistoryLine(std::string_view line, RunDetail* run);
 
 void ReadHistoryChunk(HistoryReading* reading, const char* bytes, std::size_t count);
-// The file has ended: reads a last line without its line end.
+// The file has ended: a last line without its line end counts as unreadable
+// (the game ends every line; see kCutLineEnd in records/history_file.h).
 void FinishHistoryReading(HistoryReading* reading);

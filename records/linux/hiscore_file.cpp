@@ -10,12 +10,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "records/file_notes.h"
 #include "records/linux/player_links.h"
+#include "records/linux/hiscore_lock.h"
 #include "records/linux/hiscore_new_file.h"
 #include "records/temporary_name.h"
 
@@ -50,6 +50,8 @@ int FindTarget(Target* target, const char* doing) {
 // Removes temporary files of our own that a crash, or a folder made
 // unwritable during a save, left in the folder dirFd: only regular files of
 // ours at our temporary names, never anything larger than a hi-score file.
+// Only under the save lock, so that no copy's new file goes between its
+// link and its rename.
 // Every other name in the folder is the player's and stays as it is.
 void SweepTemporaries(int dirFd) {
     int listFd = dup(dirFd);
@@ -68,24 +70,6 @@ void SweepTemporaries(int dirFd) {
         }
     }
     closedir(dir);
-}
-
-// The save lock: an advisory lock on the folder that holds the file. Not on
-// the file itself: a save renames a new file over the old one, so a lock on
-// the old file would no longer stand for the name, and a missing file has
-// nothing to lock. Waits for another copy's save, but no longer than
-// kLockWaitMillis: whoever else can read the folder could hold its lock for
-// ever. true when taken.
-bool LockFolder(int dirFd, int waitMillis) {
-    for (int waited = 0;; ++waited) {
-        if (flock(dirFd, LOCK_EX | LOCK_NB) == 0) {
-            return true;
-        }
-        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMillis) {
-            return false;
-        }
-        usleep(1000);
-    }
 }
 
 // A file or directory counts as writable only when the system lets us write it
@@ -181,9 +165,17 @@ int ReadHiScoreFile(unsigned char bytes[4]) {
     if (found == 0) {
         // Leftovers of a crash go where the saves make their temporary files.
         // A copy saving right now holds the lock: its file is no leftover.
+        // The lock file is not made at start: without one, what a save left
+        // goes at the next save, which sweeps under the lock.
         int dirFd = open(DirectoryOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0 && LockFolder(dirFd, 0)) {
+        struct stat folder {};
+        std::string failure;
+        int lockFd = dirFd < 0 || fstat(dirFd, &folder) != 0
+                         ? -1
+                         : TakeSaveLock(dirFd, target.exists ? target.status : folder, false, 0, &failure);
+        if (lockFd >= 0) {
             SweepTemporaries(dirFd);
+            close(lockFd);
         }
         if (dirFd >= 0) {
             close(dirFd);
@@ -209,9 +201,17 @@ int ReplaceHiScoreFileUnderLock(const unsigned char bytes[4], HiScoreReplaceRule
     if (dirFd < 0) {
         return -1;
     }
-    if (!LockFolder(dirFd, kLockWaitMillis)) {
-        NoteFile("%s: saving without the lock: the folder %s could not be locked within %d ms: %s",
-                 kHiScoreFile, directory.c_str(), kLockWaitMillis, std::strerror(errno));
+    // Without the lock the old file stays: a save made beside another one
+    // could write a lower best over a higher one.
+    struct stat folder {};
+    std::string failure = "cannot read the folder's status";
+    int lockFd = fstat(dirFd, &folder) != 0 ? -1
+                                            : TakeSaveLock(dirFd, target.exists ? target.status : folder,
+                                                           true, kLockWaitMillis, &failure);
+    if (lockFd < 0) {
+        NoteFile("%s: not saved: %s", kHiScoreFile, failure.c_str());
+        close(dirFd);
+        return -1;
     }
     // Another copy may have saved while this one waited: the file is looked
     // up and read again under the lock, and the rule decides from that.
@@ -230,6 +230,7 @@ int ReplaceHiScoreFileUnderLock(const unsigned char bytes[4], HiScoreReplaceRule
             result = Replace(dirFd, now, bytes) == 0 ? 1 : -1;
         }
     }
-    close(dirFd);  // frees the lock
+    close(lockFd);  // frees the lock
+    close(dirFd);
     return result;
 }

@@ -1,6 +1,7 @@
 // "History.csv" on POSIX systems: appended with O_APPEND in one write, only
 // to a regular file of the player's, never through someone else's link and
-// never into a FIFO or a device.
+// never into a FIFO or a device. Opened for reading too: the last byte says
+// whether the line before ours was cut short.
 #include "records/history_file.h"
 
 #include <cerrno>
@@ -17,6 +18,19 @@ namespace {
 
 constexpr const char* kHistoryFile = "History.csv";
 
+// 1 when the file of `size` bytes ends with a line end (or is empty), 0 when
+// its last line was cut short, -1 when its last byte cannot be read.
+int EndsWithLineEnd(int fd, off_t size) {
+    if (size == 0) return 1;
+    char last = 0;
+    ssize_t got = -1;
+    do {
+        got = pread(fd, &last, 1, size - 1);
+    } while (got < 0 && errno == EINTR);
+    if (got != 1) return -1;
+    return last == '\n' ? 1 : 0;
+}
+
 }  // namespace
 
 int AppendHistoryFile(const char* header, const std::string& line) {
@@ -28,7 +42,7 @@ int AppendHistoryFile(const char* header, const std::string& line) {
     // never holds the game. A file another copy created meanwhile is opened
     // as it stands (the checks below still apply): its run must not be lost
     // for being second, and the reader skips a header line seen twice.
-    int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int flags = O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     int fd = open(path.c_str(), found == 1 ? flags : flags | O_CREAT, 0666);
     if (fd < 0) {
         NoteFile("%s: run not recorded: %s", kHistoryFile, std::strerror(errno));
@@ -48,15 +62,26 @@ int AppendHistoryFile(const char* header, const std::string& line) {
         close(fd);
         return -1;
     }
+    int ended = EndsWithLineEnd(fd, status.st_size);
+    if (ended < 0) {
+        NoteFile("%s: run not recorded: its last byte cannot be read: %s", kHistoryFile,
+                 std::strerror(errno));
+        close(fd);
+        return -1;
+    }
     std::string bytes = status.st_size == 0 ? header + line : line;
+    if (ended == 0) {
+        NoteFile("%s: its last line was cut short; it is marked as cut", kHistoryFile);
+        bytes.insert(0, kCutLineEnd);
+    }
     ssize_t written = write(fd, bytes.data(), bytes.size());
     int result = 0;
     if (written != static_cast<ssize_t>(bytes.size())) {
         NoteFile("%s: run not recorded: %s", kHistoryFile,
                  written < 0 ? std::strerror(errno) : "the disk took only part of the line");
-        // A line cut short is ended, so that the next run's line stands alone.
-        if (written > 0 && write(fd, "\n", 1) != 1) {
-            NoteFile("%s: the cut line could not be ended", kHistoryFile);
+        // Ended now if the disk takes it, else in front of the next run's line.
+        if (written > 0 && write(fd, kCutLineEnd, sizeof kCutLineEnd - 1) != sizeof kCutLineEnd - 1) {
+            NoteFile("%s: the cut line could not be ended yet", kHistoryFile);
         }
         result = -1;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "records/history_file.h"
 #include "records/run_history.h"
 #include "report/history_reader.h"
 
@@ -31,7 +32,11 @@ const ReaderCase kReaderCases[] = {
     {"CrLf", "when,presses,score,best_before,passes,cut_short,press_ms\r\n" + kGood + "\r\n", 1, 0,
      {100, 250, 400}},
     {"NoPresses", "2026-12-16T10:03:12-05:30,0,0,-7,99,yes,\n", 1, 0, {}},
-    {"LastLineWithoutEnd", kGood, 1, 0, {100, 250, 400}},
+    // The game ends every line: one without its end was cut short.
+    {"LastLineWithoutEnd", kGood, 0, 1, {}},
+    {"LastTimeCutShort", kHeader + "2026-12-16T10:03:12+01:00,3,0,5,1234,no,100 250 400", 0, 1, {}},  // of 4000
+    {"CutLineEndedBeforeTheNext", kHeader + kGood.substr(0, kGood.size() - 1) + kCutLineEnd + kGood + "\n", 1, 1,
+     {100, 250, 400}},
     {"LastLineCut", kGood + "\n" + kGood.substr(0, kGood.size() - 3), 1, 1, {100, 250, 400}},
     {"BlankLinesSkipped", "\n\r\n" + kGood + "\n\n", 1, 0, {100, 250, 400}},
     {"FewerTimesThanPresses", "2026-12-16T10:03:12+01:00,4,0,5,1234,no,100 250 400\n", 0, 1, {}},
@@ -102,6 +107,24 @@ TEST(Reader, ReadsTheGamesOwnLine) {
     RunDetail run;
     ASSERT_TRUE(ParseHistoryLine(line.substr(0, line.size() - 1), &run));
     EXPECT_EQ(run.pressMs, std::vector<int>(times, times + 4));
+}
+
+// A line cut anywhere, then ended as the game ends a cut line, never reads
+// as a run: not the header, not a run without presses, not one cut inside
+// its last press time.
+TEST(Reader, NoCutLineReads) {
+    const std::string lines[] = {kGood, "2026-12-16T10:03:12+01:00,12,1,5,99,no,1 2 3 4 5 6 7 8 9 10 11 9000",
+                                 "2026-12-16T10:03:12-05:30,0,0,-7,99,yes,",
+                                 kHeader.substr(0, kHeader.size() - 1)};
+    for (const std::string& whole : lines) {
+        for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+            std::string bytes = whole.substr(0, cut) + kCutLineEnd;
+            HistoryReading reading;
+            ReadHistoryChunk(&reading, bytes.data(), bytes.size());
+            FinishHistoryReading(&reading);
+            EXPECT_EQ(reading.runsRead, 0) << "expected no run from \"" << bytes.substr(0, bytes.size() - 1) << "\"";
+        }
+    }
 }
 
 TEST(Reader, KeepsTheLastRunsAndTheBestOfAll) {

@@ -1,7 +1,9 @@
 // The hi-score file: what each file loads, and what a save leaves on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <random>
@@ -42,6 +44,17 @@ void DateBack(const char* name) {
 
 std::vector<std::string> Names(std::initializer_list<const char*> names) {
     return {names.begin(), names.end()};
+}
+
+// The names in the scratch folder besides the save lock's file, which stays
+// once a save has made it.
+std::vector<std::string> NamesBesidesTheLock() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        if (entry.path().filename() != ".HiScore.dat.lock") names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 struct HiScoreCase {
@@ -91,7 +104,7 @@ TEST_P(HiScoreFileTest, LoadsAndSaves) {
     std::string after = ReadFileBytes(kFile);
     std::string want = row.file_after.value_or("<missing>");
     EXPECT_EQ(after, want) << "expected the file " << HexBytes(want) << ", got " << HexBytes(after);
-    EXPECT_EQ(DirectoryNames(), row.file_after ? Names({kFile}) : Names({}))
+    EXPECT_EQ(NamesBesidesTheLock(), row.file_after ? Names({kFile}) : Names({}))
         << "expected no temporary file left";
     if (row.file && !row.saved) {
         EXPECT_EQ(StatOf(kFile).st_mtime, 1000000000) << "expected the modification time untouched";
@@ -138,7 +151,7 @@ TEST_P(UnwritableHiScoreTest, KeepsFileAndNewBestInMemory) {
     std::string want = row.file_exists ? old_bytes : "<missing>";
     std::string after = ReadFileBytes(kFile);
     EXPECT_EQ(after, want) << "expected the file " << HexBytes(want) << ", got " << HexBytes(after);
-    EXPECT_EQ(DirectoryNames(), row.file_exists ? Names({kFile}) : Names({})) << "expected no temporary file";
+    EXPECT_EQ(NamesBesidesTheLock(), row.file_exists ? Names({kFile}) : Names({})) << "expected no temporary file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnwritableHiScoreTest, ::testing::ValuesIn(kUnwritableCases),
@@ -172,7 +185,7 @@ TEST_P(FailedWriteTest, LeavesOldBestAndNoTemporaryFile) {
     std::string want = file_exists ? old_bytes : "<missing>";
     std::string after = ReadFileBytes(kFile);
     EXPECT_EQ(after, want) << "expected the file " << HexBytes(want) << ", got " << HexBytes(after);
-    EXPECT_EQ(DirectoryNames(), file_exists ? Names({kFile}) : Names({})) << "expected no temporary file";
+    EXPECT_EQ(NamesBesidesTheLock(), file_exists ? Names({kFile}) : Names({})) << "expected no temporary file";
     LoadHiScore();
     EXPECT_EQ(HiScore, loaded) << "expected the file to read as the old best " << loaded;
 }
@@ -213,7 +226,7 @@ TEST_F(HiScoreReplaceTest, LinkStaysAndItsTargetIsReplaced) {
     EXPECT_TRUE(S_ISLNK(link_status.st_mode)) << "expected " << kFile << " still a link";
     std::string after = ReadFileBytes("store/best.dat");
     EXPECT_EQ(after, Bytes({0x04, 0, 0, 0})) << "expected the target [04 00 00 00], got " << HexBytes(after);
-    EXPECT_EQ(DirectoryNames(), Names({kFile, "store"})) << "expected no temporary file";
+    EXPECT_EQ(NamesBesidesTheLock(), Names({kFile, "store"})) << "expected no temporary file";
 }
 
 }  // namespace
@@ -240,14 +253,14 @@ TEST_F(HiScoreReplaceTest, KillsDuringSavesLeaveAWholeFileAndNothingElse) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
 
-        std::vector<std::string> names = DirectoryNames();
+        std::vector<std::string> names = NamesBesidesTheLock();
         leftUntilStart += static_cast<int>(names.size()) - 1;
         std::string bytes = ReadFileBytes(kFile);
         ASSERT_EQ(bytes.size(), 4u) << "kill " << round << ": expected four bytes, got " << HexBytes(bytes);
         LoadHiScore();
         ASSERT_GE(HiScore, best) << "kill " << round << ": expected the best never to fall";
         best = HiScore;
-        ASSERT_EQ(DirectoryNames(), Names({kFile}))
+        ASSERT_EQ(NamesBesidesTheLock(), Names({kFile}))
             << "kill " << round << ": expected the start to leave no temporary file";
     }
     std::printf("%d kills, best reached %d, %d temporary files left until the next start swept them\n",
@@ -275,7 +288,7 @@ TEST_F(HiScoreReplaceTest, SavesWithoutProc) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "expected 9 to become the best";
     std::string after = ReadFileBytes(kFile);
     EXPECT_EQ(after, Bytes({0x09, 0, 0, 0})) << "expected the file [09 00 00 00], got " << HexBytes(after);
-    EXPECT_EQ(DirectoryNames(), Names({kFile})) << "expected no temporary file left";
+    EXPECT_EQ(NamesBesidesTheLock(), Names({kFile})) << "expected no temporary file left";
 }
 
 // Two copies of the game share one file; both read 10 at start, one scores
@@ -325,7 +338,7 @@ TEST_F(HiScoreReplaceTest, TwoCopiesSavingNeverLowerTheBest) {
                               << HexBytes(after);
             }
         }
-        ASSERT_EQ(DirectoryNames(), Names({kFile})) << "round " << round << ": expected no temporary file";
+        ASSERT_EQ(NamesBesidesTheLock(), Names({kFile})) << "round " << round << ": expected no temporary file";
     }
     EXPECT_EQ(wrong, 0) << "expected every round to end at 12";
     std::printf("%d rounds of two saving copies, %d ended below 12\n", kRounds, wrong);

@@ -6,8 +6,12 @@
 #include <ostream>
 #include <string>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "records/file_notes.h"
@@ -55,6 +59,16 @@ const AppendCase kAppendCases[] = {
      "leads nowhere"},
     {"Fifo", false, [] { ASSERT_EQ(mkfifo(kFile, 0644), 0); }, -1, "mine.csv", "<missing>", "not recorded"},
     {"Directory", false, [] { ASSERT_EQ(mkdir(kFile, 0755), 0); }, -1, "mine.csv", "<missing>", "not recorded"},
+    // The last line has no line end: a write that a full disk cut short.
+    {"LastTimeCut", false, [] { Write(kFile, kHeader + kOld.substr(0, kOld.size() - 2)); }, 0, kFile,
+     kHeader + kOld.substr(0, kOld.size() - 2) + kCutLineEnd + kLine, "cut short"},
+    {"LineEndMissing", false, [] { Write(kFile, kHeader + kOld.substr(0, kOld.size() - 1)); }, 0, kFile,
+     kHeader + kOld.substr(0, kOld.size() - 1) + kCutLineEnd + kLine, "cut short"},
+    {"HeaderCut", false, [] { Write(kFile, "when,pre"); }, 0, kFile, "when,pre" + std::string(kCutLineEnd) + kLine,
+     "cut short"},
+    {"CutMarkCutToo", false, [] { Write(kFile, kHeader + "2026-12-15T09:00,c"); }, 0, kFile,
+     kHeader + "2026-12-15T09:00,c" + kCutLineEnd + kLine, "cut short"},
+    {"EndsWithCrLf", false, [] { Write(kFile, kHeader + "x\r\n"); }, 0, kFile, kHeader + "x\r\n" + kLine, ""},
     {"ReadOnly", false, [] { Write(kFile, kOld, 0444); }, -1, kFile, kOld, "read-only"},
     {"OtherUsersFile", true,
      [] {
@@ -93,5 +107,36 @@ TEST_P(HistoryAppendTable, LeavesTheRightBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Files, HistoryAppendTable, ::testing::ValuesIn(kAppendCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class HistoryCutTest : public ScratchDirTest {};
+
+// A file-size limit (or a full disk) cuts a run's line at every possible
+// byte, and takes no more after it; then the limit goes. The next run's
+// line stands on its own, after the cut one ended as cut.
+TEST_F(HistoryCutTest, NextRunAfterACutStandsAlone) {
+    const std::string cutRun = "2026-12-16T10:03:12+00:00,12,1,5,20,no,1 2 3 4 5 6 7 8 9 10 11 9000\n";
+    for (std::size_t cut = 0; cut < cutRun.size(); ++cut) {
+        Write(kFile, kHeader + kOld);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {kHeader.size() + kOld.size() + cut, RLIM_INFINITY};
+            notes.clear();
+            SetFileNoteSink([](const char* line) { notes += line; });
+            bool cutAndSaid = setrlimit(RLIMIT_FSIZE, &limit) == 0 && AppendHistoryFile(kHistoryHeader, cutRun) == -1 &&
+                              notes.find("run not recorded") != std::string::npos;
+            _exit(cutAndSaid ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "cut after " << cut << " bytes: expected the append to fail and say the run was not recorded";
+        ASSERT_EQ(AppendHistoryFile(kHistoryHeader, kLine), 0) << "cut after " << cut;
+        std::string cutPart = cutRun.substr(0, cut);
+        EXPECT_EQ(ReadFileBytes(kFile), kHeader + kOld + cutPart + (cut > 0 ? kCutLineEnd : "") + kLine)
+            << "cut after " << cut << " bytes";
+    }
+}
 
 }  // namespace

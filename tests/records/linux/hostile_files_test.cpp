@@ -283,6 +283,7 @@ TEST_P(HostileFilesTest, NoWaitNoWriteThroughATrap) {
         EXPECT_EQ(Describe(name), want) << "expected " << name << " to be " << want;
     }
     for (const std::string& name : DirectoryNames()) {
+        if (name == ".HiScore.dat.lock") continue;  // the save's lock stays
         EXPECT_EQ(name.find("HiScore.dat."), std::string::npos) << "expected no temporary file, got " << name;
     }
 }

@@ -27,6 +27,7 @@ struct AppendCase {
     std::function<void()> plant;
     int result;
     std::string bytesAfter;  // of History.csv
+    bool cutBefore = false;  // the last line had no line end: noted, then ended
 };
 
 void PrintTo(const AppendCase& row, std::ostream* out) { *out << row.name; }
@@ -37,6 +38,9 @@ const AppendCase kCases[] = {
     {"Missing", [] {}, 0, kHeader + kLine},
     {"Empty", [] { Write(""); }, 0, kHeader + kLine},
     {"HasRuns", [] { Write(kHeader + kOld); }, 0, kHeader + kOld + kLine},
+    {"LastTimeCut", [] { Write(kHeader + kOld.substr(0, kOld.size() - 2)); }, 0,
+     kHeader + kOld.substr(0, kOld.size() - 2) + kCutLineEnd + kLine, true},
+    {"HeaderCut", [] { Write("when,pre"); }, 0, "when,pre" + std::string(kCutLineEnd) + kLine, true},
     {"ReadOnlyMark",
      [] {
          Write(kOld);
@@ -57,7 +61,8 @@ TEST_P(HistoryAppendWin, LeavesTheRightBytes) {
     SetFileNoteSink(nullptr);
     EXPECT_EQ(result, row.result) << "notes: " << notes;
     EXPECT_EQ(ReadFileBytes("History.csv"), row.bytesAfter);
-    EXPECT_EQ(notes.empty(), row.result == 0) << "expected a note exactly when the run was not recorded: " << notes;
+    EXPECT_EQ(notes.empty(), row.result == 0 && !row.cutBefore)
+        << "expected a note exactly when the run was not recorded or a cut line was ended: " << notes;
     SetFileAttributesW(L"History.csv", FILE_ATTRIBUTE_NORMAL);
 }
 
