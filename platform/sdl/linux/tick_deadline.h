@@ -9,13 +9,16 @@
 // count: the counter only decides when to read it, and it decides early.
 //
 // The counter is checked against the clock every kCheckSpanNs: over the span
-// since the last reading that agreed, the counter at the measured rate must
-// tell the clock's time within the deadline's margins. A reading that
-// disagrees is let pass once (the thread may have stopped between the
-// counter and the clock); a second one in a row means that the counter no
-// longer runs with the clock (it went on while the clock stood still in a
-// suspend to idle or a paused virtual machine, or its rate changed), and the
-// rate is measured anew.
+// since a reading that agreed well, the counter at the measured rate must
+// tell the clock's time within kAgreementShare of it and kAgreementNs. A
+// reading that disagrees is let pass once (the thread may have stopped
+// between the counter and the clock, which a loaded machine does often); a
+// second one in a row means that the counter no longer runs with the clock
+// (it went on while the clock stood still in a suspend to idle or a paused
+// virtual machine, or its rate changed), and the rate is measured anew.
+// Smaller errors of the rate, such as a first measurement taken by a reading
+// that came late, fade as the rate is averaged from the first reading on;
+// meanwhile a tick may wait for the call limit.
 //
 // Pure arithmetic on counter values and clock readings, so the tests can
 // drive it with counters of their own.
@@ -58,11 +61,11 @@ constexpr uint64_t kDeadlineGuardNs = 2'000;
 // tick within this many calls of it: a few microseconds at the loop's rate.
 constexpr uint32_t kMostCallsWithoutClock = 256;
 // How often the counter is checked against the clock, and how far they may
-// disagree: the deadline's margin of the span, and more than an interrupt
-// between the two readings takes.
+// disagree: more than a first measurement of the rate is ever wrong, and
+// more than an interrupt between the two readings takes.
 constexpr uint64_t kCheckSpanNs = 10'000'000;
-constexpr double kAgreementShare = 1 - kDeadlineShare;
-constexpr uint64_t kAgreementNs = 50'000;
+constexpr double kAgreementShare = 0.1;
+constexpr uint64_t kAgreementNs = 1'000'000;
 
 // Whether this call must read the clock.
 inline bool MustReadClock(TickDeadline& d, uint64_t counter) {
@@ -80,12 +83,12 @@ inline void StartCalibration(TickDeadline& d, uint64_t counter, uint64_t ns) {
     d.callsLeft = kMostCallsWithoutClock;
 }
 
-// Whether the counter at the measured rate tells the clock's time since the
-// last reading that agreed.
-inline bool CounterAgreesWithClock(const TickDeadline& d, uint64_t counter, uint64_t ns) {
+// How far the counter at the measured rate is from the clock's time since
+// the last reading that agreed well, as a share of what they may disagree.
+inline double CounterDisagreement(const TickDeadline& d, uint64_t counter, uint64_t ns) {
     const double clockNs = double(ns - d.checkNs);
     const double counterNs = double(int64_t(counter - d.checkCounter)) / d.ticksPerNs;
-    return std::fabs(counterNs - clockNs) <= clockNs * kAgreementShare + double(kAgreementNs);
+    return std::fabs(counterNs - clockNs) / (clockNs * kAgreementShare + double(kAgreementNs));
 }
 
 // A clock reading (nanoseconds) just after the counter read `counterBefore`:
@@ -103,7 +106,8 @@ inline void NoteClockRead(TickDeadline& d, uint64_t counterBefore, uint64_t ns) 
     const bool calibrated = d.ticksPerNs > 0;
     if (!calibrated && ns - d.firstNs < kCalibrationNs) return;
     if (!calibrated || ns - d.checkNs >= kCheckSpanNs) {
-        if (calibrated && !CounterAgreesWithClock(d, counterBefore, ns)) {
+        const double disagreement = calibrated ? CounterDisagreement(d, counterBefore, ns) : 0;
+        if (disagreement > 1) {
             if (d.disagreed) {
                 StartCalibration(d, counterBefore, ns);
             } else {
@@ -112,8 +116,12 @@ inline void NoteClockRead(TickDeadline& d, uint64_t counterBefore, uint64_t ns) 
             return;
         }
         d.disagreed = false;
-        d.checkCounter = counterBefore;
-        d.checkNs = ns;
+        // Only a reading that agrees well is checked against later: one that
+        // came a little late would make the next look later than it is.
+        if (disagreement <= 0.5) {
+            d.checkCounter = counterBefore;
+            d.checkNs = ns;
+        }
         d.ticksPerNs = double(counterBefore - d.firstCounter) / double(ns - d.firstNs);
         if (d.ticksPerNs <= 0) return;
     }
