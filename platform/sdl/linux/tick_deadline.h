@@ -34,7 +34,7 @@ struct TickDeadline {
     uint64_t firstCounter = 0;
     uint64_t firstNs = 0;
     bool started = false;
-    // The last checked reading that agreed, and whether the last check
+    // The last checked reading that agreed well, and whether the last check
     // disagreed.
     uint64_t checkCounter = 0;
     uint64_t checkNs = 0;
@@ -94,7 +94,7 @@ inline double CounterDisagreement(const TickDeadline& d, uint64_t counter, uint6
 // A clock reading (nanoseconds) just after the counter read `counterBefore`:
 // sets the next deadline.
 inline void NoteClockRead(TickDeadline& d, uint64_t counterBefore, uint64_t ns) {
-    if (!d.started || counterBefore < d.counterAtRead || ns < d.checkNs) {
+    if (!d.started || counterBefore < d.firstCounter || ns < d.checkNs) {
         // A counter that went back (a new processor, a resumed machine) is
         // measured again from here.
         StartCalibration(d, counterBefore, ns);
