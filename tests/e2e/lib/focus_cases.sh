@@ -231,15 +231,17 @@ case_alt_tab() {
 # Z pressed in the game and held while Alt+Tab goes to the other window and
 # back (the manager grabs the keyboard for each), five times: five presses.
 # The key may repeat while held, so the other client's count is not checked.
+# Each release goes with the next round's press: one xdotool process fewer.
 case_alt_tab_held() {
-  local _
+  local _ release=()
   for _ in $(seq 1 5); do
-    xdotool keydown z sleep 0.03 key alt+Tab
+    xdotool "${release[@]}" keydown z sleep 0.03 key alt+Tab
     wait_active "$SINK_WINDOW" 5 || fail "alt_tab_held: expected Alt+Tab to activate the other window, got $(active_window)"
     xdotool key alt+Tab
     wait_active "$GAME_WINDOW" 5 || fail "alt_tab_held: expected Alt+Tab to activate the game, got $(active_window)"
-    xdotool sleep 0.03 keyup z sleep 0.02
+    release=(sleep 0.03 keyup z sleep 0.02)
   done
+  xdotool "${release[@]}"
 }
 
 # Focus follows the mouse (openbox followMouse): 100 presses, ten each time
