@@ -19,6 +19,12 @@
 #   grab           10 x: Z held in the game as the other client grabs  10
 #                  the keyboard, pressed 4 times during the grab, held
 #                  as the grab ends
+#   grab_bounce    10 x: Z held in the game as the other client grabs  10
+#                  the keyboard, the focus leaves and comes back
+#                  during the grab, the grab ends, Z released
+#   grab_presses   10 x: Z pressed into the other client's grab and     0
+#                  held while the focus leaves and comes back, released
+#                  before the grab ends
 #   destroyed      15 presses, then the window destroyed by another    15
 #                  client: exit 0, the run line written
 #   hang_up_run    15 presses, then SIGHUP: exit 0, close line          15
@@ -36,7 +42,7 @@ copy_settings
 FOCUS=(windowfocus --sync)
 
 start_sink
-cases=${FOCUS_CASES:-crossing leave_held held_through snapshot grab destroyed hang_up_run hang_up_result}
+cases=${FOCUS_CASES:-crossing leave_held held_through snapshot grab grab_bounce grab_presses destroyed hang_up_run hang_up_result}
 while read -r name want; do
   case " $cases " in *" $name "*) play_case "$name" "$want" ;; esac
 done <<'CASES'
@@ -45,6 +51,8 @@ leave_held 10
 held_through 10
 snapshot 10
 grab 10
+grab_bounce 10
+grab_presses 0
 destroyed 15
 hang_up_run 15
 hang_up_result 15

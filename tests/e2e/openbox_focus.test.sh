@@ -12,6 +12,8 @@
 #   grab           as in focus_rules.test.sh                          10
 #   alt_tab        Alt+Tab away and back 5 times, nothing held; then  19
 #                  19 presses
+#   alt_tab_held   5 x: Z pressed in the game and held while Alt+Tab    5
+#                  goes to the other window and back, then released
 #   destroyed      15 presses, then the window destroyed by another    15
 #                  client, openbox managing it: exit 0, the run line
 #   follow_mouse   openbox set to followMouse: 100 presses, 10 at a    50
@@ -35,7 +37,7 @@ start_openbox "$WORKDIR/rc.xml"
 FOCUS=(windowactivate --sync)
 
 start_sink
-cases=${FOCUS_CASES:-crossing leave_held held_through snapshot grab alt_tab destroyed follow_mouse}
+cases=${FOCUS_CASES:-crossing leave_held held_through snapshot grab alt_tab alt_tab_held destroyed follow_mouse}
 while read -r name want; do
   case " $cases " in *" $name "*) ;; *) continue ;; esac
   if [ "$name" = follow_mouse ]; then
@@ -52,6 +54,7 @@ held_through 10
 snapshot 10
 grab 10
 alt_tab 19
+alt_tab_held 5
 destroyed 15
 follow_mouse 50
 CASES

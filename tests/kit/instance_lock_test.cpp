@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/sdl/seams/instance_lock.h"
 #include "tests/kit/kit_fixture.h"
@@ -180,7 +182,8 @@ TEST(InstanceLock, AnotherUsersSilentSocketIsSkipped) {
         char why[256];
         LockResult result = TakeInstanceLock(kTitle, why, sizeof why);
         FreeInstanceLock();
-        EXPECT_EQ(result, LockResult::Taken) << "expected the start to go on, got " << Name(result) << ": " << why;
+        EXPECT_EQ(result, LockResult::Taken)
+            << "expected the start to go on, got " << Name(result) << ": " << why;
         EXPECT_NE(std::string(why).find("held by other users"), std::string::npos)
             << "expected the next name taken, got: " << why;
         close(hold[1]);
@@ -188,6 +191,56 @@ TEST(InstanceLock, AnotherUsersSilentSocketIsSkipped) {
         close(ready[1]);
         waitpid(squatter, nullptr, 0);
     }
+}
+
+// The running copy's queue full (another user can fill it between two of
+// its answers; here this process fills it, and the copy does not pump): a
+// second start is still refused at once, so that it brings the running copy
+// to the front, instead of waiting for room that may never come.
+TEST(InstanceLock, AFullQueueStillRefusesASecondCopy) {
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    char why[256];
+    ASSERT_EQ(TakeInstanceLock(kTitle, why, sizeof why), LockResult::Taken) << why;
+    char name[108];
+    InstanceLockName(kTitle, unsigned(getuid()), 0, name, sizeof name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    memcpy(address.sun_path + 1, name, strlen(name));
+    socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + strlen(name));
+    std::vector<int> visitors;
+    bool full = false;
+    int error = 0;
+    while (!full && error == 0) {
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            error = errno;
+        } else if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
+            visitors.push_back(fd);
+        } else {
+            full = errno == EAGAIN;
+            if (!full) error = errno;
+            close(fd);
+        }
+    }
+    if (full) {
+        auto start = std::chrono::steady_clock::now();
+        int status = 0;
+        pid_t child = StartOtherCopy();
+        waitpid(child, &status, 0);
+        LockResult second = WIFEXITED(status) ? LockResult(WEXITSTATUS(status)) : LockResult::Failed;
+        EXPECT_EQ(second, LockResult::HeldElsewhere)
+            << "expected the second copy refused, got " << Name(second);
+        std::printf("queue full after %zu visits; the second copy was %s in %.2f s\n", visitors.size(),
+                    Name(second), SecondsSince(start));
+    }
+    for (int fd : visitors) close(fd);
+    FreeInstanceLock();
+    if (!full)
+        GTEST_SKIP() << "could not fill the lock's queue: " << visitors.size() << " visits, "
+                     << strerror(error);
 }
 
 // Two copies started at the same moment: exactly one takes the lock, the

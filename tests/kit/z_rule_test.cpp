@@ -46,8 +46,8 @@ XEvent Enter() {
 
 // D/U: Z pressed/released to our window; o: another key to our window;
 // w: Z pressed to another window; I/O: focus in/out (Normal, Nonlinear);
-// P: focus in of detail Pointer; W: focus in while another client grabs;
-// G/g: another client's grab begins/ends (FocusOut Grab, FocusIn Ungrab);
+// P: focus in of detail Pointer; W/V: focus in/out while another client
+// grabs; G/g: another client's grab begins/ends (FocusOut Grab, FocusIn Ungrab);
 // E: the pointer enters; K/k: a keymap with Z held/up.
 XEvent EventFor(char letter) {
     switch (letter) {
@@ -67,6 +67,8 @@ XEvent EventFor(char letter) {
             return Focus(FocusIn, NotifyNormal, NotifyPointer);
         case 'W':
             return Focus(FocusIn, NotifyWhileGrabbed, NotifyNonlinear);
+        case 'V':
+            return Focus(FocusOut, NotifyWhileGrabbed, NotifyNonlinear);
         case 'G':
             return Focus(FocusOut, NotifyGrab, NotifyNonlinear);
         case 'g':
@@ -100,10 +102,16 @@ const Row kRows[] = {
     {"Z held while the focus leaves and returns", true, "DOIKU", "11110"},
     {"no key events after the focus left", true, "ODU", "000"},
     {"a PointerRoot focus is not ours", false, "PKDU", "0000"},
-    {"a grab releases Z and takes its events", true, "DGUD", "1000"},
-    {"the ungrab keymap never presses", true, "DGgKU", "10000"},
-    {"it may release", true, "DWgk", "1110"},
-    {"focus that comes during a grab: its keymap holds, keys wait", false, "WKUgkDU", "0111010"},
+    {"a grab keeps Z as it was and takes its events", true, "DGUD", "1111"},
+    {"a hold through a grab is one press", true, "DGgKU", "11110"},
+    {"a hold released during a grab: the ungrab keymap releases", true, "DGgk", "1110"},
+    {"Alt+Tab with Z held: grab, ungrab, focus away and back", true, "DGgKOIKU", "11111110"},
+    {"a hold through a grab with the focus bouncing", true, "DGVWKgKU", "11111110"},
+    {"focus lost during a grab, back after it, Z still held", true, "DGVIKU", "111110"},
+    {"a press made into a grab: the ungrab keymap never presses", true, "GwgKU", "00000"},
+    {"nor the keymap as the focus bounces during the grab", true, "GwVWKgk", "0000000"},
+    {"focus that comes during a grab: its keymap never presses, keys wait", false, "WKUgkDU", "0000010"},
+    {"it may release", true, "DOWk", "1110"},
     {"keys are ours again after the ungrab", true, "GgkDU", "00010"},
 };
 

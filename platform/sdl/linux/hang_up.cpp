@@ -3,18 +3,24 @@
 // 50 ms anyway.
 #include "platform/sdl/seams/hang_up.h"
 
+#include <atomic>
 #include <signal.h>
 
 namespace {
 
-volatile sig_atomic_t hangUp = 0;
+// The signal may be handled on any thread that does not block it (a
+// driver's worker, say), not only on the one that reads the flag: a
+// lock-free atomic is safe in a handler and seen by the other threads.
+std::atomic<bool> hangUp{false};
+static_assert(std::atomic<bool>::is_always_lock_free,
+              "the hang-up flag must be safe to set in a signal handler");
 
-void NoteHangUp(int) { hangUp = 1; }
+void NoteHangUp(int) { hangUp.store(true, std::memory_order_relaxed); }
 
 }  // namespace
 
 void CatchHangUp() {
-    hangUp = 0;
+    hangUp.store(false, std::memory_order_relaxed);
     struct sigaction current = {};
     if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
     struct sigaction action = {};
@@ -23,4 +29,4 @@ void CatchHangUp() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
-bool HangUpArrived() { return hangUp != 0; }
+bool HangUpArrived() { return hangUp.load(std::memory_order_relaxed); }

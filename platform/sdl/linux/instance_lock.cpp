@@ -32,7 +32,7 @@ socklen_t AbstractAddress(const char* name, sockaddr_un* address) {
 }
 
 // How long a start keeps asking a name's holder that does not answer yet:
-// one between its bind and its listen, or one whose queue is full.
+// one between its bind and its listen.
 constexpr int kAskForMillis = 3000;
 // Refused copies are answered every so many pumps, not at every one: each
 // look costs a system call, and their visits wait meanwhile in a queue of
@@ -47,6 +47,9 @@ enum class Holder { ThisUser, OtherUser, NoAnswer };
 // credentials come with the connection (SO_PEERCRED). A holder that cannot be
 // asked (not listening yet, its queue full, or gone) is looked up in the
 // kernel's socket table; only a uid from the kernel makes it another user's.
+// A socket of this user's that listens is a running copy whose queue is full
+// (another user can fill it between two answers): it runs, so it is this
+// user's copy, without waiting for room in its queue.
 Holder HolderOf(const sockaddr_un& address, socklen_t length) {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return Holder::NoAnswer;
@@ -58,11 +61,14 @@ Holder HolderOf(const sockaddr_un& address, socklen_t length) {
         holder = peer.uid == getuid() ? Holder::ThisUser : Holder::OtherUser;
     }
     close(fd);
-    uid_t owner;
+    SocketOwner owner;
     if (holder == Holder::NoAnswer &&
-        AbstractSocketOwner(address.sun_path + 1, length - offsetof(sockaddr_un, sun_path) - 1, &owner) &&
-        owner != getuid()) {
-        holder = Holder::OtherUser;
+        AbstractSocketOwner(address.sun_path + 1, length - offsetof(sockaddr_un, sun_path) - 1, &owner)) {
+        if (owner.uid != getuid()) {
+            holder = Holder::OtherUser;
+        } else if (owner.listening) {
+            holder = Holder::ThisUser;
+        }
     }
     return holder;
 }

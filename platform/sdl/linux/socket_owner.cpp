@@ -36,8 +36,8 @@ bool AskForTable(int fd) {
 }
 
 // Whether one entry of the table is the socket bound to the name; its
-// owner goes to *uid.
-bool EntryHolds(const nlmsghdr* header, const char* name, size_t length, uid_t* uid) {
+// owner goes to *found.
+bool EntryHolds(const nlmsghdr* header, const char* name, size_t length, SocketOwner* found) {
     const auto* entry = static_cast<const unix_diag_msg*>(NLMSG_DATA(header));
     int left = int(header->nlmsg_len) - int(NLMSG_LENGTH(sizeof *entry));
     bool named = false, owned = false;
@@ -55,13 +55,16 @@ bool EntryHolds(const nlmsghdr* header, const char* name, size_t length, uid_t* 
             owned = true;
         }
     }
-    if (named && owned) *uid = owner;
+    if (named && owned) {
+        found->uid = owner;
+        found->listening = entry->udiag_state == kListening;
+    }
     return named && owned;
 }
 
 }  // namespace
 
-bool AbstractSocketOwner(const char* name, size_t length, uid_t* uid) {
+bool AbstractSocketOwner(const char* name, size_t length, SocketOwner* owner) {
     int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0) return false;
     bool found = false, done = !AskForTable(fd);
@@ -76,7 +79,8 @@ bool AbstractSocketOwner(const char* name, size_t length, uid_t* uid) {
                 done = true;
                 break;
             }
-            if (!found && header->nlmsg_type == SOCK_DIAG_BY_FAMILY) found = EntryHolds(header, name, length, uid);
+            if (!found && header->nlmsg_type == SOCK_DIAG_BY_FAMILY)
+                found = EntryHolds(header, name, length, owner);
         }
     }
     close(fd);

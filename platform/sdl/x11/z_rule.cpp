@@ -68,9 +68,11 @@ bool ApplyServerZRule(ServerZRule& rule, const XEvent& event) {
             } else if (MovesOurFocus(focus)) {
                 rule.focused = true;
                 // The focus came during another client's grab: its keys go
-                // there until the grab ends.
+                // there until the grab ends, and a Z held now may have been
+                // pressed into the grab.
                 rule.grabbedAway = focus.mode == NotifyWhileGrabbed;
-                rule.nextKeymap = ServerZRule::Keymap::Snapshot;
+                rule.nextKeymap =
+                    rule.grabbedAway ? ServerZRule::Keymap::ReleaseOnly : ServerZRule::Keymap::Snapshot;
             }
             return false;
         }
@@ -78,8 +80,9 @@ bool ApplyServerZRule(ServerZRule& rule, const XEvent& event) {
             const XFocusChangeEvent& focus = event.xfocus;
             if (focus.window != rule.window) return false;
             if (focus.mode == NotifyGrab) {
+                // Z stays as it was: a hold through the grab is one press.
                 rule.grabbedAway = true;
-                return SetZ(rule, false);
+                return false;
             }
             if (focus.mode != NotifyUngrab && MovesOurFocus(focus)) {
                 rule.focused = false;

@@ -107,6 +107,38 @@ case_grab() {
   SINK_WANT=40
 }
 
+# Z held in the game while another client grabs the keyboard, the focus
+# leaves for the other client's window and comes back during the grab, the
+# grab ends, Z released: one press.
+case_grab_bounce() {
+  local _
+  for _ in $(seq 1 10); do
+    sink "keys d"
+    sink grab
+    [ "$SINK_REPLY" = "grab 0" ] || fail "grab_bounce: expected key_sink to grab the keyboard, got '$SINK_REPLY'"
+    xdotool "${FOCUS[@]}" "$SINK_WINDOW" "${FOCUS[@]}" "$GAME_WINDOW"
+    sink ungrab
+    sink "keys u"
+  done
+  SINK_WANT=0
+}
+
+# Z pressed into another client's grab and still held while the focus
+# leaves the game and comes back during the grab; released before the grab
+# ends: the press was the grabbing client's, the game counts nothing.
+case_grab_presses() {
+  local _
+  for _ in $(seq 1 10); do
+    sink grab
+    [ "$SINK_REPLY" = "grab 0" ] || fail "grab_presses: expected key_sink to grab the keyboard, got '$SINK_REPLY'"
+    sink "keys d"
+    xdotool "${FOCUS[@]}" "$SINK_WINDOW" "${FOCUS[@]}" "$GAME_WINDOW"
+    sink "keys u"
+    sink ungrab
+  done
+  SINK_WANT=10
+}
+
 # The window destroyed by another client (XDestroyWindow) in the middle of a
 # run: a close, exit 0, the run's line written.
 case_destroyed() {
@@ -194,6 +226,22 @@ case_alt_tab() {
   done
   xdotool $(presses z 19)
   SINK_WANT=0
+}
+
+# Z pressed in the game and held while Alt+Tab goes to the other window and
+# back (the manager grabs the keyboard for each), five times: five presses.
+# The key may repeat while held, so the other client's count is not checked.
+# Each release goes with the next round's press: one xdotool process fewer.
+case_alt_tab_held() {
+  local _ release=()
+  for _ in $(seq 1 5); do
+    xdotool "${release[@]}" keydown z sleep 0.03 key alt+Tab
+    wait_active "$SINK_WINDOW" 5 || fail "alt_tab_held: expected Alt+Tab to activate the other window, got $(active_window)"
+    xdotool key alt+Tab
+    wait_active "$GAME_WINDOW" 5 || fail "alt_tab_held: expected Alt+Tab to activate the game, got $(active_window)"
+    release=(sleep 0.03 keyup z sleep 0.02)
+  done
+  xdotool "${release[@]}"
 }
 
 # Focus follows the mouse (openbox followMouse): 100 presses, ten each time
