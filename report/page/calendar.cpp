@@ -76,6 +76,11 @@ std::string HumanDay(long long dayNumber) {
     return std::to_string(date.day) + " " + kMonths[date.month - 1] + " " + std::to_string(date.year);
 }
 
+std::string MonthOf(long long dayNumber) {
+    StampTime date = DateOf(dayNumber);
+    return std::string(kMonths[date.month - 1]) + " " + std::to_string(date.year);
+}
+
 std::string HumanWhen(const char* when) {
     StampTime time = StampTimeOf(when);
     long long day = DayNumber(time.year, time.month, time.day);

@@ -18,6 +18,8 @@ long long DayNumberOf(const char* when);
 long long TodayDayNumber();
 // "16 Dec 2026"
 std::string HumanDay(long long dayNumber);
+// "Dec 2026"
+std::string MonthOf(long long dayNumber);
 // "Wed 16 Dec 2026, 09:15"
 std::string HumanWhen(const char* when);
 // "2026-12-16", for the page's data attributes.

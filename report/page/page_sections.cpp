@@ -43,29 +43,32 @@ void AppendHeadline(std::string* page, const Headline& headline) {
     Card(page, "Personal best", "best",
          " data-presses=\"" + N(best.presses) + "\" data-rate=\"" + RateOf(best.presses) + "\" data-day=\"" +
              IsoDay(DayNumberOf(best.when)) + "\"",
-         RateOf(best.presses) + " per second", Plural(best.presses, "press", "presses") + ", " + HumanDay(DayNumberOf(best.when)));
+         RateOf(best.presses),
+         "presses per second: " + Plural(best.presses, "press", "presses") + " on " + HumanDay(DayNumberOf(best.when)));
     if (headline.todayBestPresses >= 0) {
         Card(page, "Today", "today",
              " data-presses=\"" + N(headline.todayBestPresses) + "\" data-rate=\"" +
                  RateOf(headline.todayBestPresses) + "\" data-runs=\"" + N(headline.runsToday) + "\"",
-             RateOf(headline.todayBestPresses) + " per second",
-             "best of " + Plural(headline.runsToday, "run", "runs") + " today");
+             RateOf(headline.todayBestPresses),
+             "presses per second, the best of " + Plural(headline.runsToday, "run", "runs") + " today");
     } else {
-        Card(page, "Today", "today", " data-runs=\"" + N(headline.runsToday) + "\"", "No finished run",
-             headline.runsToday > 0 ? Plural(headline.runsToday, "run", "runs") + " cut short today" : "yet today");
+        Card(page, "Today", "today", " data-runs=\"" + N(headline.runsToday) + "\"", "None yet",
+             headline.runsToday > 0 ? "no finished run: " + Plural(headline.runsToday, "run", "runs") + " cut short"
+                                    : "no run today yet");
     }
     if (headline.recentRuns > 0) {
         std::string mean = OneDecimal(headline.recentMeanPresses / 10);
         Card(page, "Average", "recent",
-             " data-runs=\"" + N(headline.recentRuns) + "\" data-rate=\"" + mean + "\"", mean + " per second",
-             headline.recentRuns == 1 ? "your one finished run"
-                                      : "mean of your last " + N(headline.recentRuns) + " finished runs");
+             " data-runs=\"" + N(headline.recentRuns) + "\" data-rate=\"" + mean + "\"", mean,
+             headline.recentRuns == 1 ? "presses per second in your one finished run"
+                                      : "presses per second, the mean of your last " + N(headline.recentRuns) +
+                                            " finished runs");
     } else {
         Card(page, "Average", "recent", " data-runs=\"0\"", "None", "no finished run yet");
     }
     Card(page, "Runs", "runs-total",
          " data-runs=\"" + N(headline.runsInAll) + "\" data-today=\"" + N(headline.runsToday) + "\"",
-         N(headline.runsInAll), std::string(headline.runsInAll == 1 ? " run" : " runs") + " in all, " +
+         N(headline.runsInAll), std::string(headline.runsInAll == 1 ? "run" : "runs") + " in all, " +
                                     N(headline.runsToday) + " today");
     *page += "</dl>\n";
     if (headline.savedBestScore > best.score) {
@@ -107,7 +110,7 @@ void AppendLastRunFigures(std::string* page, const Fatigue& fatigue, const Rhyth
 void AppendTable(std::string* page, const HistoryReading& reading) {
     *page += "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-labelledby=\"runs-title\">\n"
              "<table id=\"runs\">\n<tr><th scope=\"col\">When</th><th scope=\"col\">Presses</th>"
-             "<th scope=\"col\">Per second</th><th scope=\"col\">Score</th><th scope=\"col\">Notes</th></tr>\n";
+             "<th scope=\"col\">Per second</th><th scope=\"col\">Score</th><th scope=\"col\" class=\"marks\">Notes</th></tr>\n";
     std::size_t shown = std::min(kTableRuns, reading.runs.size());
     for (std::size_t i = 0; i < shown; ++i) {
         const RunSummary& run = reading.runs[reading.runs.size() - 1 - i];

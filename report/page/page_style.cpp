@@ -26,7 +26,7 @@ const char kPageStyle[] =
     ".curve.best{stroke:var(--best);stroke-dasharray:7 4}.bar.interval{fill:var(--bar)}"
     "circle.best{fill:var(--best)}circle.mean{fill:var(--last)}.moving{stroke:var(--moving);stroke-width:2}"
     ".hi-score{stroke:var(--hi);stroke-width:1.5;stroke-dasharray:4 3}.cut{fill:var(--cut)}"
-    ".key{display:flex;flex-wrap:wrap;gap:4px 18px;margin:.4em 0}.key span{white-space:nowrap}"
+    ".key{display:flex;flex-wrap:wrap;gap:4px 18px;margin:.4em 0}"
     ".sw{display:inline-block;width:18px;height:4px;vertical-align:middle;margin-right:6px}"
     ".sw.dot{width:10px;height:10px;border-radius:50%}.sw.last{background:var(--last)}"
     ".sw.best{background:var(--best)}.sw.moving{background:var(--moving)}.sw.bar{background:var(--bar)}"
@@ -35,4 +35,6 @@ const char kPageStyle[] =
     ".scroll{overflow-x:auto;max-width:100%}"
     "table{border-collapse:collapse;min-width:100%}"
     "td,th{padding:4px 10px;text-align:right;border-bottom:1px solid var(--line);white-space:nowrap}"
-    "td:first-child,th:first-child{text-align:left}td.marks{text-align:left}";
+    "td:first-child,th:first-child,.marks{text-align:left}"
+    // A chart drawn narrow keeps its labels readable: larger in its own units.
+    "@media (max-width:560px){.tick{font-size:22px}.axis-title{font-size:19px}}";

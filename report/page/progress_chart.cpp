@@ -32,7 +32,7 @@ ValueAxis AxisOf(const Progress& progress) {
 
 void DateTicks(std::string* page, const Progress& progress) {
     std::size_t count = progress.columns.size();
-    std::size_t shown = std::min<std::size_t>(count, 5);
+    std::size_t shown = std::min<std::size_t>(count, 4);
     std::size_t previous = count;
     for (std::size_t k = 0; k < shown; ++k) {
         std::size_t i = shown == 1 ? 0 : (k * (count - 1) + (shown - 1) / 2) / (shown - 1);
@@ -42,7 +42,9 @@ void DateTicks(std::string* page, const Progress& progress) {
         const char* anchor = x < kPlotLeft + 40 ? "start" : x > kPlotRight - 40 ? "end" : "middle";
         if (anchor[0] == 's') x = std::max(x - 8, 4.0);
         if (anchor[0] == 'e') x = std::min(x + 8, kChartWidth - 4.0);
-        DrawXTick(page, x, HumanDay(progress.columns[i].firstDay), anchor);
+        std::string label = progress.daysPerColumn >= 28 ? MonthOf(progress.columns[i].firstDay)
+                                                        : HumanDay(progress.columns[i].firstDay);
+        DrawXTick(page, x, label, anchor);
     }
 }
 
@@ -102,7 +104,7 @@ void AppendProgressChart(std::string* page, const Progress& progress) {
         }
         if (column.cutShort > 0) {
             double y = kPlotBottom - 2;
-            *page += "<path class=\"cut\" d=\"M" + Px(x) + " " + Px(y - 9) + " l-5 9 h10 z\"/>\n";
+            *page += "<path class=\"cut\" d=\"M" + Px(x) + " " + Px(y - 8) + " l-4 8 h8 z\"/>\n";
         }
         *page += "</g>\n";
     }

@@ -59,7 +59,7 @@ void AppendRhythmChart(std::string* page, const Rhythm& rhythm) {
                  "\" width=\"" + Px(slot - 2) + "\" height=\"" + Px(kPlotBottom - y) + "\"><title>" + range + ": " +
                  N(rhythm.bins[bin]) + (rhythm.bins[bin] == 1 ? " interval" : " intervals") + "</title></rect>\n";
         if (bin % 5 == 0) DrawXTick(page, kPlotLeft + bin * slot, N(from));
-        if (open) DrawXTick(page, kPlotLeft + (bin + 0.5) * slot, N(from) + "+");
+        if (open) DrawXTick(page, kPlotRight + 4, N(from) + "+", "end");
     }
     DrawXTitle(page, "interval between presses (ms)");
     CloseChart(page);
