@@ -17,7 +17,9 @@ std::string Plural(long long count, const char* one, const char* many) {
     return N(count) + " " + (count == 1 ? one : many);
 }
 
-std::string Signed(long value) { return (value < 0 ? std::string(kMinus) + N(-value) : "+" + N(value)); }
+std::string Signed(long value) {
+    return value < 0 ? std::string(kMinus) + N(-value) : value > 0 ? "+" + N(value) : "0";
+}
 
 void Card(std::string* page, const char* title, const std::string& id, const std::string& data,
           const std::string& big, const std::string& small) {

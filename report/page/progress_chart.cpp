@@ -27,6 +27,12 @@ ValueAxis AxisOf(const Progress& progress) {
         take(column.meanPresses);
         take(column.movingPresses);
     }
+    // At least one press per second tall, so that one day's runs do not fill it.
+    if (high - low < 10) {
+        double middle = (low + high) / 2;
+        low = std::max(0.0, middle - 5);
+        high = low + 10;
+    }
     return FitAxis(static_cast<long long>(std::floor(low)), static_cast<long long>(std::ceil(high)), false, true);
 }
 
