@@ -53,7 +53,7 @@ function checkFixtureByHand(seen) {
   same('fixture: day best', ['0.4', '1.2', null], seen.progress.map((d) => d.best));
   same('fixture: cut short by day', [0, 0, 1], seen.progress.map((d) => d.cutShort));
   same('fixture: first row', { when: '2026-12-16T09:15:00+01:00', text: 'Wed 16 Dec 2026, 09:15' },
-       { when: seen.table[0].when, text: seen.table[0].text });
+       { when: seen.table[0]?.when, text: seen.table[0]?.text });
   same('fixture: unreadable lines', '2', seen.unreadable);
 }
 
