@@ -14,11 +14,13 @@ namespace {
 std::string N(long long value) { return std::to_string(value); }
 
 void AppendHead(std::string* page) {
-    *page += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-             "<meta name=\"color-scheme\" content=\"light dark\">\n"
-             "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
-             "<title>mashmeter: your runs</title>\n<style>";
+    *page +=
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta name=\"color-scheme\" content=\"light dark\">\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+        "'unsafe-inline'\">\n"
+        "<title>mashmeter: your runs</title>\n<style>";
     *page += kPageStyle;
     *page += "</style>\n</head>\n<body>\n<main>\n<h1>Your runs</h1>\n";
 }
@@ -31,8 +33,9 @@ std::string RunLine(const RunSummary& run) {
 void AppendLastRun(std::string* page, const HistoryReading& reading) {
     const RunSummary& last = reading.last.summary;
     bool lastIsBest = LastIsBest(reading);
-    *page += "<h2>Your last run</h2>\n<p id=\"last-run\" data-when=\"" + Escaped(last.when) + "\" data-presses=\"" +
-             N(last.presses) + "\" data-rate=\"" + RateOf(last.presses) + "\">" + RunLine(last) + "</p>\n";
+    *page += "<h2>Your last run</h2>\n<p id=\"last-run\" data-when=\"" + Escaped(last.when) +
+             "\" data-presses=\"" + N(last.presses) + "\" data-rate=\"" + RateOf(last.presses) + "\">" +
+             RunLine(last) + "</p>\n";
     *page += "<p class=\"key\"><span><i class=\"sw last\"></i>last run" +
              std::string(lastIsBest ? " (your best run)" : "") + "</span>";
     if (!lastIsBest) {
@@ -52,9 +55,11 @@ void AppendProgress(std::string* page, const HistoryReading& reading) {
     Progress progress = ProgressByDay(reading);
     int cutShort = 0;
     for (const ProgressColumn& column : progress.columns) cutShort += column.cutShort;
-    *page += "<h2>Progress by day</h2>\n<p class=\"key\"><span><i class=\"sw dot best\"></i>best of the day</span>"
-             "<span><i class=\"sw dot last\"></i>mean of the day</span><span><i class=\"sw moving\"></i>mean of the "
-             "last 10 finished runs</span><span><i class=\"sw hi\"></i>best score in the game</span>";
+    *page +=
+        "<h2>Progress by day</h2>\n<p class=\"key\"><span><i class=\"sw dot best\"></i>best of the day</span>"
+        "<span><i class=\"sw dot last\"></i>mean of the day</span><span><i class=\"sw moving\"></i>mean of "
+        "the "
+        "last 10 finished runs</span><span><i class=\"sw hi\"></i>best score in the game</span>";
     if (cutShort > 0) *page += "<span><i class=\"sw cut\"></i>runs cut short</span>";
     *page += "</p>\n";
     AppendProgressChart(page, progress);
@@ -71,7 +76,9 @@ void AppendProgress(std::string* page, const HistoryReading& reading) {
 
 }  // namespace
 
-std::string BuildHistoryPage(const HistoryReading& reading) { return BuildHistoryPage(reading, TodayDayNumber()); }
+std::string BuildHistoryPage(const HistoryReading& reading) {
+    return BuildHistoryPage(reading, TodayDayNumber());
+}
 
 std::string BuildHistoryPage(const HistoryReading& reading, long long today) {
     std::string page;
@@ -80,7 +87,8 @@ std::string BuildHistoryPage(const HistoryReading& reading, long long today) {
     page += "<p id=\"summary\" data-runs=\"" + N(reading.runsRead) + "\" data-unreadable=\"" +
             N(reading.unreadable) + "\">" + N(reading.runsRead) + (reading.runsRead == 1 ? " run" : " runs") +
             " on record";
-    if (reading.anyDropped) page += " (the last " + N(static_cast<long long>(reading.runs.size())) + " shown)";
+    if (reading.anyDropped)
+        page += " (the last " + N(static_cast<long long>(reading.runs.size())) + " shown)";
     page += ".</p>\n";
     if (reading.unreadable > 0) {
         page += "<p class=\"note\" id=\"unreadable\">" + N(reading.unreadable) +

@@ -50,7 +50,8 @@ int Append(int count, int presses) {
         auto begin = std::chrono::steady_clock::now();
         std::string line = FormatHistoryLine("2026-12-16T10:03:12+01:00", RunOf(times), 15);
         if (AppendHistoryFile(kHistoryHeader, line) != 0) return 1;
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
     }
     std::sort(micros.begin(), micros.end());
     std::printf("appends=%d presses=%d median_us=%.1f p99_us=%.1f worst_us=%.1f\n", count, presses,
@@ -80,7 +81,8 @@ int Make(const char* file, int runs, int presses, int runsPerDay) {
         FinishedRun run = RunOf(times);
         run.cutShort = cut;
         char when[32];
-        std::snprintf(when, sizeof when, "%sT%02d:%02d:00+01:00", IsoDay(day).c_str(), minute / 60 % 24, minute % 60);
+        std::snprintf(when, sizeof when, "%sT%02d:%02d:00+01:00", IsoDay(day).c_str(), minute / 60 % 24,
+                      minute % 60);
         std::fputs(FormatHistoryLine(when, run, 5).c_str(), out);
     }
     return std::fclose(out) == 0 ? 0 : 1;
@@ -89,10 +91,12 @@ int Make(const char* file, int runs, int presses, int runsPerDay) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "append") == 0) return Append(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "append") == 0)
+        return Append(std::atoi(argv[2]), std::atoi(argv[3]));
     if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "make") == 0) {
         return Make(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? std::atoi(argv[5]) : 0);
     }
-    std::fprintf(stderr, "usage: history_bench append COUNT PRESSES | make FILE RUNS PRESSES [RUNS_PER_DAY]\n");
+    std::fprintf(stderr,
+                 "usage: history_bench append COUNT PRESSES | make FILE RUNS PRESSES [RUNS_PER_DAY]\n");
     return 2;
 }

@@ -15,7 +15,9 @@ int Digits(const char* text, int count) {
     return value;
 }
 
-std::string Two(int value) { return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10); }
+std::string Two(int value) {
+    return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
+}
 
 // The inverse of DayNumber (the same civil-calendar arithmetic).
 StampTime DateOf(long long dayNumber) {
@@ -85,11 +87,13 @@ std::string HumanWhen(const char* when) {
     StampTime time = StampTimeOf(when);
     long long day = DayNumber(time.year, time.month, time.day);
     long long weekday = ((day % 7) + 7) % 7;
-    return std::string(kWeekdays[weekday]) + " " + HumanDay(day) + ", " + Two(time.hour) + ":" + Two(time.minute);
+    return std::string(kWeekdays[weekday]) + " " + HumanDay(day) + ", " + Two(time.hour) + ":" +
+           Two(time.minute);
 }
 
 std::string IsoDay(long long dayNumber) {
     StampTime date = DateOf(dayNumber);
     std::string year = std::to_string(date.year);
-    return std::string(year.size() < 4 ? 4 - year.size() : 0, '0') + year + "-" + Two(date.month) + "-" + Two(date.day);
+    return std::string(year.size() < 4 ? 4 - year.size() : 0, '0') + year + "-" + Two(date.month) + "-" +
+           Two(date.day);
 }

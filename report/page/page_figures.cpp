@@ -18,8 +18,10 @@ struct RecentMean {
     int next = 0;
     long long sum = 0;
     void Add(long value) {
-        if (count == kRecentRuns) sum -= presses[next];
-        else ++count;
+        if (count == kRecentRuns)
+            sum -= presses[next];
+        else
+            ++count;
         presses[next] = value;
         sum += value;
         next = (next + 1) % kRecentRuns;
@@ -32,8 +34,9 @@ struct RecentMean {
 bool LastIsBest(const HistoryReading& reading) {
     const RunDetail& last = reading.last;
     const RunDetail& best = reading.best;
-    return std::strcmp(last.summary.when, best.summary.when) == 0 && last.summary.presses == best.summary.presses &&
-           last.summary.passes == best.summary.passes && last.pressMs == best.pressMs;
+    return std::strcmp(last.summary.when, best.summary.when) == 0 &&
+           last.summary.presses == best.summary.presses && last.summary.passes == best.summary.passes &&
+           last.pressMs == best.pressMs;
 }
 
 Headline HeadlineOf(const HistoryReading& reading, long long today) {
@@ -77,7 +80,8 @@ Fatigue FatigueOf(const std::vector<int>& pressMs) {
     }
     if (fatigue.firstPresses > 0) {
         fatigue.hasPercent = true;
-        fatigue.percent = std::lround(100.0 * (fatigue.lastPresses - fatigue.firstPresses) / fatigue.firstPresses);
+        fatigue.percent =
+            std::lround(100.0 * (fatigue.lastPresses - fatigue.firstPresses) / fatigue.firstPresses);
     }
     return fatigue;
 }
@@ -92,7 +96,8 @@ Progress ProgressByDay(const HistoryReading& reading) {
     progress.lastDay = *std::max_element(days.begin(), days.end());
     long long span = progress.lastDay - progress.firstDay + 1;
     progress.daysPerColumn = static_cast<int>((span + kMaxProgressColumns - 1) / kMaxProgressColumns);
-    std::size_t columns = static_cast<std::size_t>((span + progress.daysPerColumn - 1) / progress.daysPerColumn);
+    std::size_t columns =
+        static_cast<std::size_t>((span + progress.daysPerColumn - 1) / progress.daysPerColumn);
     progress.columns.resize(columns);
     for (std::size_t i = 0; i < columns; ++i) {
         progress.columns[i].firstDay = progress.firstDay + static_cast<long long>(i) * progress.daysPerColumn;
@@ -103,7 +108,8 @@ Progress ProgressByDay(const HistoryReading& reading) {
     for (std::size_t i = 0; i < reading.runs.size(); ++i) {
         const RunSummary& run = reading.runs[i];
         ProgressColumn& column =
-            progress.columns[static_cast<std::size_t>((days[i] - progress.firstDay) / progress.daysPerColumn)];
+            progress
+                .columns[static_cast<std::size_t>((days[i] - progress.firstDay) / progress.daysPerColumn)];
         column.bestScoreSoFar = bestSoFar[i];
         if (run.cutShort) {
             ++column.cutShort;

@@ -19,11 +19,11 @@ constexpr int kMaxProgressColumns = 120;
 
 struct Headline {
     bool any = false;
-    RunSummary best;           // most presses (the reader's best run)
-    long savedBestScore = 0;   // the game's best score after the last run
+    RunSummary best;             // most presses (the reader's best run)
+    long savedBestScore = 0;     // the game's best score after the last run
     long todayBestPresses = -1;  // -1: no finished run today
     int runsToday = 0;
-    int recentRuns = 0;        // finished runs in the mean (at most 10)
+    int recentRuns = 0;  // finished runs in the mean (at most 10)
     double recentMeanPresses = 0;
     long long runsInAll = 0;
     bool lastIsNewBest = false;  // the last run raised the game's best score
@@ -33,18 +33,18 @@ struct Fatigue {
     int firstPresses = 0;  // in [0, 3 s)
     int lastPresses = 0;   // in [7 s, 10 s], presses stamped later counted there
     bool hasPercent = false;
-    long percent = 0;      // (last - first) / first, rounded
+    long percent = 0;  // (last - first) / first, rounded
 };
 
 struct ProgressColumn {
     long long firstDay = 0;
     int finished = 0;
     int cutShort = 0;
-    long bestPresses = 0;        // of finished runs
-    double meanPresses = 0;      // of finished runs
+    long bestPresses = 0;    // of finished runs
+    double meanPresses = 0;  // of finished runs
     bool hasMoving = false;
-    double movingPresses = 0;    // mean of the last ten finished runs up to here
-    long bestScoreSoFar = 0;     // the game's best score after this column's runs
+    double movingPresses = 0;  // mean of the last ten finished runs up to here
+    long bestScoreSoFar = 0;   // the game's best score after this column's runs
 };
 
 struct Progress {

@@ -23,8 +23,8 @@ std::string Signed(long value) {
 
 void Card(std::string* page, const char* title, const std::string& id, const std::string& data,
           const std::string& big, const std::string& small) {
-    *page += "<div><dt>" + std::string(title) + "</dt><dd id=\"" + id + "\"" + data + "><span class=\"big\">" + big +
-             "</span>" + small + "</dd></div>\n";
+    *page += "<div><dt>" + std::string(title) + "</dt><dd id=\"" + id + "\"" + data +
+             "><span class=\"big\">" + big + "</span>" + small + "</dd></div>\n";
 }
 
 }  // namespace
@@ -46,7 +46,8 @@ void AppendHeadline(std::string* page, const Headline& headline) {
          " data-presses=\"" + N(best.presses) + "\" data-rate=\"" + RateOf(best.presses) + "\" data-day=\"" +
              IsoDay(DayNumberOf(best.when)) + "\"",
          RateOf(best.presses),
-         "presses per second: " + Plural(best.presses, "press", "presses") + " on " + HumanDay(DayNumberOf(best.when)));
+         "presses per second: " + Plural(best.presses, "press", "presses") + " on " +
+             HumanDay(DayNumberOf(best.when)));
     if (headline.todayBestPresses >= 0) {
         Card(page, "Today", "today",
              " data-presses=\"" + N(headline.todayBestPresses) + "\" data-rate=\"" +
@@ -55,23 +56,25 @@ void AppendHeadline(std::string* page, const Headline& headline) {
              "presses per second, the best of " + Plural(headline.runsToday, "run", "runs") + " today");
     } else {
         Card(page, "Today", "today", " data-runs=\"" + N(headline.runsToday) + "\"", "None yet",
-             headline.runsToday > 0 ? "no finished run: " + Plural(headline.runsToday, "run", "runs") + " cut short"
-                                    : "no run today yet");
+             headline.runsToday > 0
+                 ? "no finished run: " + Plural(headline.runsToday, "run", "runs") + " cut short"
+                 : "no run today yet");
     }
     if (headline.recentRuns > 0) {
         std::string mean = OneDecimal(headline.recentMeanPresses / 10);
         Card(page, "Average", "recent",
              " data-runs=\"" + N(headline.recentRuns) + "\" data-rate=\"" + mean + "\"", mean,
-             headline.recentRuns == 1 ? "presses per second in your one finished run"
-                                      : "presses per second, the mean of your last " + N(headline.recentRuns) +
-                                            " finished runs");
+             headline.recentRuns == 1
+                 ? "presses per second in your one finished run"
+                 : "presses per second, the mean of your last " + N(headline.recentRuns) + " finished runs");
     } else {
         Card(page, "Average", "recent", " data-runs=\"0\"", "None", "no finished run yet");
     }
     Card(page, "Runs", "runs-total",
          " data-runs=\"" + N(headline.runsInAll) + "\" data-today=\"" + N(headline.runsToday) + "\"",
-         N(headline.runsInAll), std::string(headline.runsInAll == 1 ? "run" : "runs") + " in all, " +
-                                    N(headline.runsToday) + " today");
+         N(headline.runsInAll),
+         std::string(headline.runsInAll == 1 ? "run" : "runs") + " in all, " + N(headline.runsToday) +
+             " today");
     *page += "</dl>\n";
     if (headline.savedBestScore > best.score) {
         *page += "<p class=\"muted\" id=\"saved-best\" data-score=\"" + N(headline.savedBestScore) +
@@ -81,12 +84,12 @@ void AppendHeadline(std::string* page, const Headline& headline) {
 }
 
 void AppendLastRunFigures(std::string* page, const Fatigue& fatigue, const Rhythm& rhythm) {
-    *page += "<dl class=\"figures\">\n<dt>Fatigue</dt><dd id=\"fatigue\" data-first=\"" + N(fatigue.firstPresses) +
-             "\" data-last=\"" + N(fatigue.lastPresses) + "\"";
+    *page += "<dl class=\"figures\">\n<dt>Fatigue</dt><dd id=\"fatigue\" data-first=\"" +
+             N(fatigue.firstPresses) + "\" data-last=\"" + N(fatigue.lastPresses) + "\"";
     if (fatigue.hasPercent) {
-        *page += " data-percent=\"" + N(fatigue.percent) + "\">" + Signed(fatigue.percent) + " %: " +
-                 Plural(fatigue.lastPresses, "press", "presses") + " in the last 3 seconds against " +
-                 N(fatigue.firstPresses) + " in the first 3";
+        *page += " data-percent=\"" + N(fatigue.percent) + "\">" + Signed(fatigue.percent) +
+                 " %: " + Plural(fatigue.lastPresses, "press", "presses") +
+                 " in the last 3 seconds against " + N(fatigue.firstPresses) + " in the first 3";
     } else {
         *page += ">no press in the first 3 seconds, " + N(fatigue.lastPresses) + " in the last 3";
     }
@@ -96,13 +99,13 @@ void AppendLastRunFigures(std::string* page, const Fatigue& fatigue, const Rhyth
     if (rhythm.intervals > 0 && rhythm.meanMs > 0) {
         long percent = std::lround(100 * rhythm.deviationMs / rhythm.meanMs);
         *page += " data-percent=\"" + N(percent) + "\">presses " + OneDecimal(rhythm.meanMs) +
-                 " ms apart on average, give or take " + OneDecimal(rhythm.deviationMs) + " ms (" + N(percent) +
-                 " % of the mean; lower is steadier)";
+                 " ms apart on average, give or take " + OneDecimal(rhythm.deviationMs) + " ms (" +
+                 N(percent) + " % of the mean; lower is steadier)";
     } else {
         *page += ">fewer than two presses: no interval";
     }
-    *page += "</dd>\n<dt>Fastest second</dt><dd id=\"fastest-second\" data-presses=\"" + N(rhythm.fastestSecond) +
-             "\" data-from-ms=\"" + N(rhythm.fastestSecondFrom) + "\">" +
+    *page += "</dd>\n<dt>Fastest second</dt><dd id=\"fastest-second\" data-presses=\"" +
+             N(rhythm.fastestSecond) + "\" data-from-ms=\"" + N(rhythm.fastestSecondFrom) + "\">" +
              Plural(rhythm.fastestSecond, "press", "presses") + " within one second, from " +
              OneDecimal(rhythm.fastestSecondFrom / 1000.0) + " s</dd>\n";
     *page += "<dt>Longest gap</dt><dd id=\"longest-gap\" data-ms=\"" + N(rhythm.longestGapMs) + "\">" +
@@ -110,9 +113,11 @@ void AppendLastRunFigures(std::string* page, const Fatigue& fatigue, const Rhyth
 }
 
 void AppendTable(std::string* page, const HistoryReading& reading) {
-    *page += "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-labelledby=\"runs-title\">\n"
-             "<table id=\"runs\">\n<tr><th scope=\"col\">When</th><th scope=\"col\">Presses</th>"
-             "<th scope=\"col\">Per second</th><th scope=\"col\">Score</th><th scope=\"col\" class=\"marks\">Notes</th></tr>\n";
+    *page +=
+        "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-labelledby=\"runs-title\">\n"
+        "<table id=\"runs\">\n<tr><th scope=\"col\">When</th><th scope=\"col\">Presses</th>"
+        "<th scope=\"col\">Per second</th><th scope=\"col\">Score</th><th scope=\"col\" "
+        "class=\"marks\">Notes</th></tr>\n";
     std::size_t shown = std::min(kTableRuns, reading.runs.size());
     for (std::size_t i = 0; i < shown; ++i) {
         const RunSummary& run = reading.runs[reading.runs.size() - 1 - i];

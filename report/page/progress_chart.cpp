@@ -33,7 +33,8 @@ ValueAxis AxisOf(const Progress& progress) {
         low = std::max(0.0, middle - 5);
         high = low + 10;
     }
-    return FitAxis(static_cast<long long>(std::floor(low)), static_cast<long long>(std::ceil(high)), false, true);
+    return FitAxis(static_cast<long long>(std::floor(low)), static_cast<long long>(std::ceil(high)), false,
+                   true);
 }
 
 void DateTicks(std::string* page, const Progress& progress) {
@@ -49,7 +50,7 @@ void DateTicks(std::string* page, const Progress& progress) {
         if (anchor[0] == 's') x = std::max(x - 8, 4.0);
         if (anchor[0] == 'e') x = std::min(x + 8, kChartWidth - 4.0);
         std::string label = progress.daysPerColumn >= 28 ? MonthOf(progress.columns[i].firstDay)
-                                                        : HumanDay(progress.columns[i].firstDay);
+                                                         : HumanDay(progress.columns[i].firstDay);
         DrawXTick(page, x, label, anchor);
     }
 }
@@ -61,9 +62,10 @@ void AppendProgressChart(std::string* page, const Progress& progress) {
     double count = static_cast<double>(progress.columns.size());
     double width = (kPlotRight - kPlotLeft) / count;
     OpenChart(page, "progress",
-              progress.daysPerColumn == 1 ? "Progress by day: best and mean presses per second of finished runs"
-                                          : "Progress: best and mean presses per second of finished runs, " +
-                                                N(progress.daysPerColumn) + " days to a column");
+              progress.daysPerColumn == 1
+                  ? "Progress by day: best and mean presses per second of finished runs"
+                  : "Progress: best and mean presses per second of finished runs, " +
+                        N(progress.daysPerColumn) + " days to a column");
     DrawValueAxis(page, axis, "presses per second");
     std::string moving, steps;
     for (std::size_t i = 0; i < progress.columns.size(); ++i) {
@@ -105,8 +107,8 @@ void AppendProgressChart(std::string* page, const Progress& progress) {
             // The mean smaller and above the best, so that both show when they meet.
             *page += "<circle class=\"best\" cx=\"" + Px(x) + "\" cy=\"" +
                      Px(YOf(axis, static_cast<double>(column.bestPresses))) + "\" r=\"" + Px(radius) +
-                     "\"/><circle class=\"mean\" cx=\"" + Px(x) + "\" cy=\"" + Px(YOf(axis, column.meanPresses)) +
-                     "\" r=\"" + Px(radius * 0.6) + "\"/>\n";
+                     "\"/><circle class=\"mean\" cx=\"" + Px(x) + "\" cy=\"" +
+                     Px(YOf(axis, column.meanPresses)) + "\" r=\"" + Px(radius * 0.6) + "\"/>\n";
         }
         if (column.cutShort > 0) {
             double y = kPlotBottom - 2;

@@ -18,8 +18,8 @@ void Curve(std::string* page, const char* series, const std::vector<int>& rates,
         values += N(rates[i]);
     }
     points.pop_back();
-    *page += "<polyline class=\"curve " + std::string(series) + "\" data-series=\"" + series + "\" data-rates=\"" +
-             values + "\" fill=\"none\" points=\"" + points + "\"/>\n";
+    *page += "<polyline class=\"curve " + std::string(series) + "\" data-series=\"" + series +
+             "\" data-rates=\"" + values + "\" fill=\"none\" points=\"" + points + "\"/>\n";
 }
 
 }  // namespace
@@ -52,12 +52,14 @@ void AppendRhythmChart(std::string* page, const Rhythm& rhythm) {
     for (int bin = 0; bin < kIntervalBins; ++bin) {
         int from = bin * kIntervalBinMs;
         bool open = bin == kIntervalBins - 1;
-        std::string range = open ? N(from) + " ms or more" : N(from) + " to " + N(from + kIntervalBinMs) + " ms";
+        std::string range =
+            open ? N(from) + " ms or more" : N(from) + " to " + N(from + kIntervalBinMs) + " ms";
         double y = YOf(axis, rhythm.bins[bin]);
         *page += "<rect class=\"bar interval\" data-from-ms=\"" + N(from) + "\" data-count=\"" +
                  N(rhythm.bins[bin]) + "\" x=\"" + Px(kPlotLeft + bin * slot + 1) + "\" y=\"" + Px(y) +
-                 "\" width=\"" + Px(slot - 2) + "\" height=\"" + Px(kPlotBottom - y) + "\"><title>" + range + ": " +
-                 N(rhythm.bins[bin]) + (rhythm.bins[bin] == 1 ? " interval" : " intervals") + "</title></rect>\n";
+                 "\" width=\"" + Px(slot - 2) + "\" height=\"" + Px(kPlotBottom - y) + "\"><title>" + range +
+                 ": " + N(rhythm.bins[bin]) + (rhythm.bins[bin] == 1 ? " interval" : " intervals") +
+                 "</title></rect>\n";
         if (bin % 5 == 0) DrawXTick(page, kPlotLeft + bin * slot, N(from));
         if (open) DrawXTick(page, kPlotRight + 4, N(from) + "+", "end");
     }

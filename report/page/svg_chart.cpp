@@ -76,8 +76,8 @@ void DrawValueAxis(std::string* page, const ValueAxis& axis, const char* title) 
 }
 
 void DrawXTick(std::string* page, double x, const std::string& label, const char* anchor) {
-    *page += "<text class=\"tick\" x=\"" + Px(x) + "\" y=\"" + N(kPlotBottom + 20) + "\" text-anchor=\"" + anchor +
-             "\">" + label + "</text>\n";
+    *page += "<text class=\"tick\" x=\"" + Px(x) + "\" y=\"" + N(kPlotBottom + 20) + "\" text-anchor=\"" +
+             anchor + "\">" + label + "</text>\n";
 }
 
 void DrawXTitle(std::string* page, const char* title) {

@@ -107,7 +107,8 @@ TEST(PageFigures, ProgressByDayLeavesRunsCutShortOutOfItsFigures) {
 
 TEST(PageFigures, ProgressOverYearsMergesDays) {
     std::string file;
-    for (int year = 2000; year <= 2026; ++year) file += Line(std::to_string(year) + "-06-01", 60 + year % 7, 5);
+    for (int year = 2000; year <= 2026; ++year)
+        file += Line(std::to_string(year) + "-06-01", 60 + year % 7, 5);
     Progress progress = ProgressByDay(Read(file));
     EXPECT_LE(progress.columns.size(), static_cast<std::size_t>(kMaxProgressColumns));
     EXPECT_EQ(progress.daysPerColumn, 80) << "9,497 days in 120 columns";
@@ -118,7 +119,8 @@ TEST(PageFigures, ProgressOverYearsMergesDays) {
 
 TEST(PageFigures, DatesReadAsThePlayerWroteThem) {
     EXPECT_EQ(HumanWhen("2026-12-16T09:05:00+01:00"), "Wed 16 Dec 2026, 09:05");
-    EXPECT_EQ(HumanWhen("2024-02-29T23:59:59-08:00"), "Thu 29 Feb 2024, 23:59") << "the stamp's own local time";
+    EXPECT_EQ(HumanWhen("2024-02-29T23:59:59-08:00"), "Thu 29 Feb 2024, 23:59")
+        << "the stamp's own local time";
     EXPECT_EQ(DayNumber(1970, 1, 1), 0);
     EXPECT_EQ(IsoDay(DayNumber(2000, 3, 1)), "2000-03-01");
     EXPECT_EQ(HumanDay(DayNumber(1999, 12, 31) + 1), "1 Jan 2000");
