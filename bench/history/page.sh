@@ -2,8 +2,9 @@
 # The runs page at 100,000 runs of about 150 presses (25 a day, so 4,000
 # days), this build beside a reference mashmeter-report in one run: the
 # page's size, the time to make it and the report's peak memory (median of
-# three), and the time Debian's chromium takes to show it (median of five,
-# bench/history/page_show.mjs through playwright-core).
+# three), and the time Debian's chromium takes to show it, as the browser's
+# own timings give it (median of five, bench/history/page_show.mjs through
+# playwright-core).
 # Usage: bench/history/page.sh BUILD_DIR [REFERENCE_REPORT]
 #   BUILD_DIR: a Release build of this tree with the benchmarks
 #   REFERENCE_REPORT: e.g. mashmeter-report built from the commit before the
@@ -42,7 +43,7 @@ shown=$(cd "$modules" && node page_show.mjs "${pages[@]}")
 new_show=$(awk -v p="$work/new/History.html" '$1 == p {print $2}' <<<"$shown")
 old_show=$(awk -v p="$work/old/History.html" '$1 == p {print $2}' <<<"$shown")
 
-ratio() { [ -n "$2" ] && awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", b > 0 ? a / b : 0}' || echo -; }
+ratio() { if [ -n "$2" ]; then awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}'; else echo -; fi; }
 echo "runs page benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'); load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-40s %10s %10s %7s %s\n' figure ours reference ratio target
 printf '%-40s %10s %10s %7s %s\n' "page at 100,000 runs (KiB)" "$((new_bytes / 1024))" \

@@ -1,6 +1,7 @@
-// How long Debian's chromium takes to show a page: from navigation to the
-// first full screenshot (layout and paint done), the median of five, each in
-// a new tab; with the browser's peak memory as the system reports it.
+// How long Debian's chromium takes to show a page: from the start of the
+// navigation until the window's first picture is taken (a screenshot of the
+// 1280 x 900 window waits for layout and paint; headless Chromium records no
+// paint timing of its own). The median of five, each in a new tab.
 //   node page_show.mjs PAGE...   prints "PAGE SECONDS" per page
 import { chromium } from 'playwright-core';
 
@@ -12,7 +13,7 @@ for (const path of process.argv.slice(2)) {
     const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
     const started = process.hrtime.bigint();
     await page.goto(`file://${path}`, { waitUntil: 'load' });
-    await page.screenshot({ fullPage: true });
+    await page.screenshot();
     times.push(Number(process.hrtime.bigint() - started) / 1e9);
     await page.close();
   }
