@@ -2,8 +2,8 @@
 # Saves docs/runs-page.png (1280 px wide) and docs/runs-page-phone.png (400 px)
 # of the runs page made from runs played in the game under a private Xvfb
 # server, pressed through XTest as tests/e2e/history_run.test.sh presses them:
-# six runs, each a few beats that slow down as a tired hand does, the fourth
-# cut short by closing the window. Both pictures in the light theme; with
+# six runs, each three beats that slow down as a tired hand does, the fourth
+# cut short by closing the window, the fifth the best. Both pictures in the light theme; with
 # OUT, all four (light and dark, wide and narrow) are saved there too.
 # Usage: scripts/runs-page-screenshots.sh GAME-BINARY MASHMETER-REPORT [OUT]
 set -u
@@ -29,8 +29,10 @@ beats() {
 }
 start_run() { xdotool keydown x sleep 0.05 keyup x sleep 0.2 || fail "xdotool could not press x"; }
 
-runs=("20:90 25:110 20:130" "25:85 25:100 20:120" "30:80 25:95 20:115" "15:90" "35:75 30:90 22:105"
-      "40:70 30:85 25:100")
+# Each run's beats last just under ten seconds, so that no press is left
+# for the result screen.
+runs=("35:95 30:110 25:125" "38:90 32:100 28:115" "40:85 35:95 30:105" "20:90" "45:75 38:85 32:95"
+      "42:80 37:90 30:100")
 done_runs=0
 start_game_on_start_screen "$game"
 for i in "${!runs[@]}"; do
@@ -41,6 +43,7 @@ for i in "${!runs[@]}"; do
     close_window "$GAME_WINDOW"
     wait_game_exit 10
     start_game_on_start_screen "$game"
+    done_runs=0  # Log.txt begins anew at each start
     continue
   fi
   done_runs=$((done_runs + 1))
