@@ -73,8 +73,14 @@ void AppendProgressChart(std::string* page, const Progress& progress) {
         if (column.finished + column.cutShort == 0) continue;
         double x = XOf((static_cast<double>(i) + 0.5) / count);
         std::string step = Px(YOf(axis, static_cast<double>(column.bestScoreSoFar) * 10));
-        steps += steps.empty() ? "M" : " L";
-        steps += Px(x - width / 2) + " " + step + " H" + Px(x + width / 2);
+        // The best holds over days without runs, then steps up.
+        bool first = steps.empty();
+        steps += first ? "M" : " H";
+        steps += Px(x - width / 2);
+        steps += first ? " " : " V";
+        steps += step;
+        steps += " H";
+        steps += Px(x + width / 2);
         if (!column.hasMoving) continue;
         if (!moving.empty()) moving += ' ';
         moving += Px(x) + "," + Px(YOf(axis, column.movingPresses));
