@@ -6,4 +6,8 @@
 
 #include "report/history_reader.h"
 
+// today: the local date as a day number (report/page/calendar.h), for
+// "today" in the headline.
+std::string BuildHistoryPage(const HistoryReading& reading, long long today);
+// The same, today from the clock (or SOURCE_DATE_EPOCH).
 std::string BuildHistoryPage(const HistoryReading& reading);

@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::vector<int> PressesPerHalfSecond(const std::vector<int>& pressMs) {
-    std::vector<int> bins(kHalfSecondBins, 0);
-    for (int ms : pressMs) ++bins[std::clamp(ms / 500, 0, kHalfSecondBins - 1)];
-    return bins;
-}
-
 Rhythm RhythmOf(const std::vector<int>& pressMs) {
     Rhythm rhythm;
     double sum = 0;
@@ -44,12 +38,13 @@ Rhythm RhythmOf(const std::vector<int>& pressMs) {
 
 std::vector<long> BestSoFar(const HistoryReading& reading) {
     std::vector<long> best;
+    if (reading.runs.empty()) return best;
     best.reserve(reading.runs.size());
-    bool any = reading.anyDropped;
-    long value = reading.bestScoreDropped;
+    // The first kept run's best before already holds every earlier run's.
+    long value = reading.runs.front().bestBefore;
+    if (reading.anyDropped) value = std::max(value, reading.bestScoreDropped);
     for (const RunSummary& run : reading.runs) {
-        value = any ? std::max(value, run.score) : run.score;
-        any = true;
+        value = std::max(value, run.score);
         best.push_back(value);
     }
     return best;

@@ -6,7 +6,6 @@
 #include "report/history_reader.h"
 
 constexpr int kRunMs = 10000;
-constexpr int kHalfSecondBins = kRunMs / 500;
 // The rhythm histogram: intervals in 10 ms bins up to 300 ms; longer ones
 // fall into the last bin.
 constexpr int kIntervalBinMs = 10;
@@ -22,10 +21,7 @@ struct Rhythm {
     int bins[kIntervalBins] = {};
 };
 
-// Presses in each half second of the ten seconds; a press stamped at or after
-// the end (the loop's last pass) counts in the last half second.
-std::vector<int> PressesPerHalfSecond(const std::vector<int>& pressMs);
 Rhythm RhythmOf(const std::vector<int>& pressMs);
-// The best score so far at each run, oldest first, starting from the best of
-// runs no longer kept.
+// The game's best score after each run, oldest first, starting from the
+// first kept run's best before (and the best of runs no longer kept).
 std::vector<long> BestSoFar(const HistoryReading& reading);

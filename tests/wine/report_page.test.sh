@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows mashmeter-report under Wine makes, from the fixture history,
 # the very page the Linux build makes (kept beside the fixture and checked
-# there by tests/report/page_in_chromium.test.sh): byte for byte.
+# there by tests/report/page_in_browser.test.sh): byte for byte.
 #   $1: mashmeter.exe   $2: the source tree   $3: the build folder
 set -u
 src=$(realpath "$2")
@@ -15,7 +15,8 @@ enter_game_workdir
 wine_prefix "$build"
 
 cp "$src/tests/report/fixture/History.csv" . || fail "no fixture"
-timeout 60 wine "$report" History.csv >report.out 2>&1
+# The day the page counts as today, as tests/report/browser/page_check.mjs sets it.
+SOURCE_DATE_EPOCH=1797422400 TZ=UTC timeout 60 wine "$report" History.csv >report.out 2>&1
 status=$?
 [ "$status" = 0 ] || fail "expected mashmeter-report.exe to end with 0, got $status; output: $(cat report.out)"
 cmp History.html "$src/tests/report/fixture/History.html" ||

@@ -1,0 +1,17 @@
+// The page's text: the headline, the last run's figures, the key of each
+// chart and the table of the last runs. Numbers shown are also carried in
+// data- attributes, so that what is shown can be checked.
+#pragma once
+
+#include <string>
+
+#include "report/history_reader.h"
+#include "report/page/page_figures.h"
+#include "report/run_figures.h"
+
+// Presses over ten seconds as presses per second: 62 -> "6.2".
+std::string RateOf(long presses);
+
+void AppendHeadline(std::string* page, const Headline& headline);
+void AppendLastRunFigures(std::string* page, const Fatigue& fatigue, const Rhythm& rhythm);
+void AppendTable(std::string* page, const HistoryReading& reading);

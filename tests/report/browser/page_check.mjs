@@ -1,0 +1,131 @@
+// The runs page in Debian's chromium, driven through playwright-core: at 1280
+// and 400 px, light and dark, the page never runs wider than the window (the
+// table scrolls inside itself), the numbers of the headline, the charts and
+// the table are those worked out from History.csv (history_model.mjs), and
+// axe-core finds no WCAG 2 A or AA violation. For the fixture, the one-run
+// history and 100,000 runs.
+//   node page_check.mjs REPORT FIXTURE_CSV FIXTURE_HTML OUT_DIR
+import { spawnSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { expectedPage, makeHistory, parseHistory } from './history_model.mjs';
+import { readPage } from './read_page.mjs';
+
+const [report, fixtureCsv, fixtureHtml, out] = process.argv.slice(2);
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+// The date the page counts as today (SOURCE_DATE_EPOCH), in UTC.
+const TODAY = '2026-12-16';
+const EPOCH = String(Date.UTC(2026, 11, 16, 12) / 1000);
+let failures = 0;
+const fail = (what) => { failures++; console.error(`FAIL: ${what}`); };
+const same = (what, expected, got) => {
+  if (JSON.stringify(expected) !== JSON.stringify(got)) {
+    fail(`${what}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(got)}`);
+  }
+};
+
+function makePage(name, csv) {
+  const dir = join(out, name);
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'History.csv'), csv);
+  const started = process.hrtime.bigint();
+  const made = spawnSync(report, [join(dir, 'History.csv')],
+                         { env: { ...process.env, SOURCE_DATE_EPOCH: EPOCH, TZ: 'UTC' }, encoding: 'utf8' });
+  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+  if (made.status !== 0) throw new Error(`mashmeter-report on ${name}: ${made.status} ${made.stderr}`);
+  const page = join(dir, 'History.html');
+  console.log(`${name}: ${parseHistory(csv).length} runs, page ${readFileSync(page).length} bytes, made in ${seconds.toFixed(2)} s`);
+  return page;
+}
+
+// The fixture's own numbers, written out by hand: they hold even if the
+// model above shared a mistake with the page.
+function checkFixtureByHand(seen) {
+  same('fixture: personal best', { presses: 12, rate: '1.2', day: '2026-12-15' }, seen.best);
+  same('fixture: today (one run, cut short)', { runs: 1, presses: null }, seen.today);
+  same('fixture: mean of the finished runs', { runs: 2, rate: '0.8' }, seen.recent);
+  same('fixture: the game\'s best from before the file', '5', seen.savedBest);
+  same('fixture: fatigue', { first: 5, last: 0, percent: -100 }, seen.fatigue);
+  same('fixture: interval bars 40 ms and 290+ ms', [3, 2], [seen.rhythm.bins[4], seen.rhythm.bins[29]]);
+  same('fixture: days', ['2026-12-14', '2026-12-15', '2026-12-16'], seen.progress.map((d) => d.day));
+  same('fixture: day best', ['0.4', '1.2', null], seen.progress.map((d) => d.best));
+  same('fixture: cut short by day', [0, 0, 1], seen.progress.map((d) => d.cutShort));
+  same('fixture: first row', { when: '2026-12-16T09:15:00+01:00', text: 'Wed 16 Dec 2026, 09:15' },
+       { when: seen.table[0]?.when, text: seen.table[0]?.text });
+  same('fixture: unreadable lines', '2', seen.unreadable);
+}
+
+function checkNumbers(name, seen, want) {
+  for (const key of ['runsTotal', 'best', 'today', 'recent', 'newBest', 'lastRun', 'curves', 'fatigue',
+                     'daysPerColumn', 'progress']) {
+    same(`${name}: ${key}`, want[key], seen[key]);
+  }
+  for (const key of Object.keys(want.rhythm)) same(`${name}: rhythm ${key}`, want.rhythm[key], seen.rhythm[key]);
+  same(`${name}: table`, want.table, seen.table.map(({ text, ...row }) => row));
+  if (seen.progress.length > 120) fail(`${name}: ${seen.progress.length} progress columns, expected at most 120`);
+  same(`${name}: charts with a title first`, 3, seen.titledCharts);
+  same(`${name}: scripts`, 0, seen.scripts);
+  same(`${name}: security policy`, "default-src 'none'; style-src 'unsafe-inline'", seen.policy);
+}
+
+async function checkPage(browser, name, path, want, byHand) {
+  for (const colorScheme of ['light', 'dark']) {
+    for (const width of [1280, 400]) {
+      const label = `${name} ${width} px ${colorScheme}`;
+      const context = await browser.newContext({ viewport: { width, height: 900 }, colorScheme, bypassCSP: true });
+      const page = await context.newPage();
+      page.on('request', (request) => {
+        if (!request.url().startsWith('file:')) fail(`${label}: the page asked for ${request.url()}`);
+      });
+      const started = Date.now();
+      await page.goto(`file://${path}`, { waitUntil: 'load' });
+      const loadMs = Date.now() - started;
+      const seen = await page.evaluate(readPage);
+      if (width === 1280 && colorScheme === 'light') {
+        console.log(`${name}: shown in ${loadMs} ms`);
+        checkNumbers(name, seen, want);
+        if (byHand) checkFixtureByHand(seen);
+      }
+      if (seen.overflow.length > 0) fail(`${label}: wider than the window: ${seen.overflow.join('; ')}`);
+      if (seen.background.dark !== (colorScheme === 'dark')) {
+        fail(`${label}: background ${seen.background.colour} in the ${colorScheme} theme`);
+      }
+      if (width === 400 && want.table.length > 2 && !seen.tableScrolls) fail(`${label}: the table does not scroll inside itself`);
+      await page.screenshot({ path: join(out, `${name}-${width}-${colorScheme}.png`), fullPage: true });
+      await page.evaluate(axeSource);
+      const result = await page.evaluate(() =>
+        window.axe.run(document, { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] } }));
+      for (const violation of result.violations) {
+        fail(`${label}: axe ${violation.id}: ${violation.help} (${violation.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+      }
+      await context.close();
+    }
+  }
+}
+
+mkdirSync(out, { recursive: true });
+const fixturePage = makePage('fixture', readFileSync(fixtureCsv, 'utf8'));
+// The page kept beside the fixture is the one the Windows build must make too.
+if (readFileSync(fixturePage, 'utf8') !== readFileSync(fixtureHtml, 'utf8')) {
+  fail(`the fixture's page differs from ${fixtureHtml} (after a change to the page, copy ${fixturePage} there)`);
+}
+copyFileSync(fixturePage, join(out, 'fixture.html'));
+const cases = [
+  { name: 'fixture', path: fixturePage, csv: readFileSync(fixtureCsv, 'utf8'), byHand: true },
+  { name: 'one-run', csv: makeHistory(1, 1, TODAY) },
+  { name: 'runs-100000', csv: makeHistory(100000, 25, TODAY) },
+];
+const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+                                        args: ['--no-sandbox', '--disable-gpu'] });
+try {
+  for (const item of cases) {
+    const path = item.path ?? makePage(item.name, item.csv);
+    await checkPage(browser, item.name, path, expectedPage(parseHistory(item.csv), TODAY), item.byHand);
+  }
+} finally {
+  await browser.close();
+}
+if (failures > 0) process.exit(1);
+console.log('page in browser: ok');
