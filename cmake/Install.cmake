@@ -22,9 +22,14 @@ set(mashmeter_resources ${PROJECT_SOURCE_DIR}/resources)
 set(mashmeter_generated ${PROJECT_BINARY_DIR}/install)
 
 # The installed programs: built targets and scripts. Each has a manual page,
-# resources/man/<program>.6.in, filled in with the version and gzipped.
+# resources/man/<program>.6.in, filled in with the version and gzipped. The
+# scripts are filled in with the version too (their --version).
 set(mashmeter_program_targets mashmeter mashmeter-report)
-set(mashmeter_program_scripts ${PROJECT_SOURCE_DIR}/scripts/mashmeter-launch)
+set(mashmeter_program_scripts)
+foreach(script mashmeter-launch)
+  configure_file(${PROJECT_SOURCE_DIR}/scripts/${script} ${mashmeter_generated}/${script} @ONLY)
+  list(APPEND mashmeter_program_scripts ${mashmeter_generated}/${script})
+endforeach()
 
 install(TARGETS ${mashmeter_program_targets} RUNTIME DESTINATION games)
 install(PROGRAMS ${mashmeter_program_scripts} DESTINATION games)

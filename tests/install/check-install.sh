@@ -130,11 +130,16 @@ expect "installed files" "$expected_list" "$(cd "$root" && find . ! -type d | se
 for f in games/mashmeter games/mashmeter-launch games/mashmeter-report; do
   expect_true "$f is executable" test -x "$root/$f"
 done
+project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+expect "the installed launcher is scripts/mashmeter-launch with the version filled in" \
+  "$(sed "s/@PROJECT_VERSION@/$project_version/" "$src/scripts/mashmeter-launch")" "$(cat "$root/games/mashmeter-launch")"
+for f in games/mashmeter-launch games/mashmeter-report; do
+  expect "$f --version" "$(basename "$f") (mashmeter) $project_version" "$("$root/$f" --version | head -n 1)"
+done
 # source | installed copy
 while IFS='|' read -r from to; do
   expect_true "$to is $from" cmp -s "$src/$from" "$root/$to"
 done <<'ROWS'
-scripts/mashmeter-launch|games/mashmeter-launch
 THIRD-PARTY-NOTICES|share/doc/mashmeter/THIRD-PARTY-NOTICES
 resources/mashmeter.desktop|share/applications/mashmeter.desktop
 resources/icons/mashmeter-16.png|share/icons/hicolor/16x16/apps/mashmeter.png
