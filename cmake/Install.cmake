@@ -21,6 +21,10 @@
 
 set(mashmeter_resources ${PROJECT_SOURCE_DIR}/resources)
 set(mashmeter_generated ${PROJECT_BINARY_DIR}/install)
+# Folders that the install makes are 0755 whatever the umask, so that the
+# package holds the same modes wherever it is built.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The installed programs: built targets and scripts. Each has a manual page,
 # resources/man/<program>.6.in, filled in with the version and gzipped. The

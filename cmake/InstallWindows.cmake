@@ -30,6 +30,9 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY mashmeter)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY mashmeter)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR ZIP NSIS)
+# The zip's DOS times are local times: CPack runs in UTC, so that the zip is
+# the same in every time zone (its dates come from SOURCE_DATE_EPOCH).
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/windows/CPackInUtc.cmake)
 
 # Our own template: per user, no administrator rights.
 set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/windows)
@@ -58,7 +61,7 @@ file(WRITE ${nsis_description_file}
 # VERSION_NUMBERS: the project's version as the four numbers Windows shows.
 string(CONCAT CPACK_NSIS_DEFINES "Target amd64-unicode\n"
   "  !define VERSION_NUMBERS ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0\n"
-  "  !include \"${nsis_description_file}\"")
+  "  !include '${nsis_description_file}'")
 set(CPACK_NSIS_PACKAGE_NAME mashmeter)
 set(CPACK_NSIS_DISPLAY_NAME mashmeter)
 set(CPACK_NSIS_INSTALLED_ICON_NAME mashmeter.exe)
