@@ -44,7 +44,8 @@ commit=$(git -C "$root" rev-parse --short HEAD)
 # the stash list; none when there are none.
 tree=$(git -C "$root" stash create)
 [ -z "$tree" ] || commit="$commit with changes not committed"
-tree=${tree:-HEAD}
+# Pinned now: both builds take these sources, whatever is committed meanwhile.
+tree=${tree:-$(git -C "$root" rev-parse HEAD)}
 say "commit $commit, SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH ($(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T') UTC)"
 
 windows_prefixes=()
