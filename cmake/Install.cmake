@@ -6,6 +6,7 @@
 #   games/mashmeter-report                          History.csv -> History.html
 #   share/man/man6/<program>.6.gz                   a manual page for each program
 #   share/applications/mashmeter.desktop            desktop entry (runs mashmeter-launch)
+#   share/metainfo/org.example.mashmeter.metainfo.xml  AppStream metainfo for software centres
 #   share/icons/hicolor/NxN/apps/mashmeter.png      icons with transparency, N = 16 to 256
 #   share/icons/hicolor/scalable/apps/mashmeter.svg the picture they are made from
 #   share/mashmeter/mashmeter.ini                   example settings file
@@ -20,11 +21,20 @@
 
 set(mashmeter_resources ${PROJECT_SOURCE_DIR}/resources)
 set(mashmeter_generated ${PROJECT_BINARY_DIR}/install)
+# Folders that the install makes are 0755 whatever the umask, so that the
+# package holds the same modes wherever it is built.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The installed programs: built targets and scripts. Each has a manual page,
-# resources/man/<program>.6.in, filled in with the version and gzipped.
+# resources/man/<program>.6.in, filled in with the version and gzipped. The
+# scripts are filled in with the version too (their --version).
 set(mashmeter_program_targets mashmeter mashmeter-report)
-set(mashmeter_program_scripts ${PROJECT_SOURCE_DIR}/scripts/mashmeter-launch)
+set(mashmeter_program_scripts)
+foreach(script mashmeter-launch)
+  configure_file(${PROJECT_SOURCE_DIR}/scripts/${script} ${mashmeter_generated}/${script} @ONLY)
+  list(APPEND mashmeter_program_scripts ${mashmeter_generated}/${script})
+endforeach()
 
 install(TARGETS ${mashmeter_program_targets} RUNTIME DESTINATION games)
 install(PROGRAMS ${mashmeter_program_scripts} DESTINATION games)
@@ -47,6 +57,8 @@ install(FILES ${manual_pages} DESTINATION share/man/man6)
 
 install(FILES ${mashmeter_resources}/mashmeter.desktop
         DESTINATION share/applications)
+# What software centres show: share/metainfo/<id>.metainfo.xml.
+include(${CMAKE_CURRENT_LIST_DIR}/Metainfo.cmake)
 # The icon sizes that task bars, docks and menus ask for, all made from the
 # SVG by resources/make-icons.sh.
 foreach(size 16 24 32 48 64 128 256)
@@ -109,13 +121,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "mashmeter developers")
 set(CPACK_PACKAGE_CONTACT "mashmeter developers <mashmeter@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "button mashing meter: presses per second over ten seconds")
-# The long description, wrapped for the control file; the summary heads it.
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "A small game that measures how fast you can hammer one button: the Z\n"
-  "key or the first button of the first joypad. It counts the presses\n"
-  "over ten seconds, shows the result as presses per second and keeps\n"
-  "the best one. Colours and text come from a settings file of seven\n"
-  "key=value lines.")
+# The long description (cmake/Description.cmake); the summary heads it.
+set(CPACK_PACKAGE_DESCRIPTION "${MASHMETER_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

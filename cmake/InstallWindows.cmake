@@ -30,14 +30,38 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY mashmeter)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY mashmeter)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR ZIP NSIS)
+# The zip's DOS times are local times: CPack runs in UTC, so that the zip is
+# the same in every time zone (its dates come from SOURCE_DATE_EPOCH).
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/windows/CPackInUtc.cmake)
 
 # Our own template: per user, no administrator rights.
 set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/windows)
+# The description that the Debian package and the AppStream metainfo carry
+# too (cmake/Description.cmake), for the installer's first page and the
+# uninstall entry: MASHMETER_DESCRIPTION in one line, MASHMETER_WELCOME with
+# its paragraphs. NSIS takes strings of at most 1024 characters.
+include(${CMAKE_CURRENT_LIST_DIR}/Description.cmake)
+mashmeter_description_paragraphs(paragraphs)
+string(REPLACE "$" "$$" paragraphs "${paragraphs}")
+string(REPLACE "\"" "$\\\"" paragraphs "${paragraphs}")
+list(JOIN paragraphs " " nsis_description)
+list(JOIN paragraphs "$\\r$\\n$\\r$\\n" nsis_welcome)
+string(LENGTH "${nsis_welcome}" length)
+if(length GREATER 1000)
+  message(FATAL_ERROR "resources/description.txt is too long for the Windows installer (${length} characters)")
+endif()
+set(nsis_description_file ${PROJECT_BINARY_DIR}/install/description.nsh)
+file(WRITE ${nsis_description_file}
+"!define MASHMETER_DESCRIPTION \"${nsis_description}\"
+!define MASHMETER_WELCOME \"${nsis_welcome}\"
+")
+
 # CPack's default stub is 32-bit; a 64-bit one runs where only 64-bit Windows
 # programs can.
 # VERSION_NUMBERS: the project's version as the four numbers Windows shows.
 string(CONCAT CPACK_NSIS_DEFINES "Target amd64-unicode\n"
-  "  !define VERSION_NUMBERS ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+  "  !define VERSION_NUMBERS ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0\n"
+  "  !include '${nsis_description_file}'")
 set(CPACK_NSIS_PACKAGE_NAME mashmeter)
 set(CPACK_NSIS_DISPLAY_NAME mashmeter)
 set(CPACK_NSIS_INSTALLED_ICON_NAME mashmeter.exe)

@@ -21,6 +21,12 @@ bash "$root/scripts/deps.sh" "$root/scripts/windows-packages.txt"
 mapfile -t prefixes < <(bash "$root/scripts/windows-libs.sh")
 [ ${#prefixes[@]} = 2 ] || { echo "windows.sh: SDL2 and FreeType were not built" >&2; exit 1; }
 
+# The programs' time stamps (the linker's) and the packages' dates are those
+# of the last commit, so that a build can be repeated byte for byte
+# (scripts/reproducible.sh).
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null); then
+  export SOURCE_DATE_EPOCH
+fi
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 # The tests' Wine prefixes live in the build folder.

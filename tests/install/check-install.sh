@@ -62,6 +62,7 @@ expected_files=(
   share/doc/mashmeter/copyright
   share/doc/mashmeter/changelog.gz
   share/applications/mashmeter.desktop
+  share/metainfo/org.example.mashmeter.metainfo.xml
   share/icons/hicolor/16x16/apps/mashmeter.png
   share/icons/hicolor/24x24/apps/mashmeter.png
   share/icons/hicolor/32x32/apps/mashmeter.png
@@ -130,11 +131,16 @@ expect "installed files" "$expected_list" "$(cd "$root" && find . ! -type d | se
 for f in games/mashmeter games/mashmeter-launch games/mashmeter-report; do
   expect_true "$f is executable" test -x "$root/$f"
 done
+project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+expect "the installed launcher is scripts/mashmeter-launch with the version filled in" \
+  "$(sed "s/@PROJECT_VERSION@/$project_version/" "$src/scripts/mashmeter-launch")" "$(cat "$root/games/mashmeter-launch")"
+for f in games/mashmeter-launch games/mashmeter-report; do
+  expect "$f --version" "$(basename "$f") (mashmeter) $project_version" "$("$root/$f" --version | head -n 1)"
+done
 # source | installed copy
 while IFS='|' read -r from to; do
   expect_true "$to is $from" cmp -s "$src/$from" "$root/$to"
 done <<'ROWS'
-scripts/mashmeter-launch|games/mashmeter-launch
 THIRD-PARTY-NOTICES|share/doc/mashmeter/THIRD-PARTY-NOTICES
 resources/mashmeter.desktop|share/applications/mashmeter.desktop
 resources/icons/mashmeter-16.png|share/icons/hicolor/16x16/apps/mashmeter.png
@@ -149,6 +155,34 @@ expect "desktop entry Icon" mashmeter "$(sed -n 's/^Icon=//p' "$desktop")"
 expect "desktop entry actions" "show-runs;" "$(sed -n 's/^Actions=//p' "$desktop")"
 expect "desktop action show-runs" "Show my runs|mashmeter-launch --runs" \
   "$(sed -n '/^\[Desktop Action show-runs\]/,$p' "$desktop" | sed -n 's/^Name=//p; s/^Exec=//p' | paste -sd'|')"
+
+
+# The AppStream metainfo: the validator finds nothing to say, not even a
+# pedantic hint; the entry it launches, the programs it provides and its
+# newest release are those installed.
+metainfo=$root/share/metainfo/org.example.mashmeter.metainfo.xml
+if appstreamcli validate --no-net --pedantic "$metainfo" >"$scratch/appstream.out" 2>&1 &&
+   ! grep -Eq '^[EWIP]: ' "$scratch/appstream.out"; then
+  pass
+else
+  miss "appstreamcli validate --no-net --pedantic finds issues in the metainfo: $(cat "$scratch/appstream.out")"
+fi
+# xpath QUERY: the metainfo's text at QUERY, one value a line.
+xpath() { python3 -c 'import sys, xml.etree.ElementTree as t
+for e in t.parse(sys.argv[1]).getroot().findall(sys.argv[2]): print(e.text if e.text is not None else "")' "$metainfo" "$1"; }
+xattr() { python3 -c 'import sys, xml.etree.ElementTree as t
+for e in t.parse(sys.argv[1]).getroot().findall(sys.argv[2]): print(e.get(sys.argv[3]))' "$metainfo" "$1" "$2"; }
+expect "metainfo id" org.example.mashmeter "$(xpath id)"
+expect_true "metainfo launches the installed desktop entry" test -f "$root/share/applications/$(xpath launchable)"
+expect "metainfo provides the installed programs" "$(cd "$root/games" && ls | sort)" "$(xpath provides/binary | sort)"
+expect "metainfo's newest release is the project's version" "$project_version" "$(xattr releases/release version | head -n 1)"
+expect "metainfo's categories are the desktop entry's" "$(sed -n 's/^Categories=//p' "$desktop" | tr ';' '\n' | sed '/^$/d')" \
+  "$(xpath categories/category)"
+expect "metainfo has a caption for each screenshot" "$(xpath screenshots/screenshot/image | wc -l)" \
+  "$(xpath screenshots/screenshot/caption | grep -c .)"
+while read -r url; do
+  expect_true "screenshot $url is one of docs/" test -f "$src/docs/$(basename "$url")"
+done < <(xpath screenshots/screenshot/image)
 
 # run_launcher NAME BINDIR CWD DATADIR INI_BEFORE ENV...
 # Starts BINDIR/mashmeter-launch from CWD with only ENV set (plus DISPLAY and

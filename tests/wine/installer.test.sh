@@ -8,7 +8,8 @@
 #      player, the installer asks to close the game, and cancelled it ends
 #      the same way.
 #   3. Installing again keeps the player's mashmeter.ini.
-#   4. The registration carries QuietUninstallString and EstimatedSize.
+#   4. The registration carries QuietUninstallString, EstimatedSize, the
+#      publisher and the description of resources/description.txt.
 #   5. The uninstaller removes the game, its entry and its registration,
 #      and leaves HiScore.dat, the player's best.
 #   $1: mashmeter.exe   $2: the source tree   $3: the build folder
@@ -108,6 +109,13 @@ size=$(wine reg query "$key" /v EstimatedSize 2>/dev/null | tr -d '\r' | sed -n 
 size_kib=$(du -sk --apparent-size "$dir" | cut -f1)
 [ -n "$size" ] && [ $((size)) -gt $((size_kib / 2)) ] && [ $((size)) -le $((size_kib + 64)) ] ||
   fail "expected EstimatedSize near the folder's $size_kib KiB, got: '$size'"
+
+reg_text() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p'; }
+[ "$(reg_text Publisher)" = "mashmeter developers" ] || fail "expected Publisher 'mashmeter developers', got: $(reg_text Publisher)"
+description=$(python3 -c 'import re, sys
+print(" ".join(p.replace("\n", " ") for p in re.split(r"\n\s*\n", open(sys.argv[1]).read().strip())))' \
+  "$src/resources/description.txt")
+[ "$(reg_text Comments)" = "$description" ] || fail "expected Comments to be the description, got: $(reg_text Comments)"
 
 printf '\x07\x00\x00\x00' >"$dir/HiScore.dat"
 cp "$src/tests/report/fixture/History.csv" "$dir/"
