@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing from the lists named as
 # arguments: build, run and test (scripts/packages-<name>.txt), or a path to
 # a list of its own. With no argument, all three. Runs apt-get as root, or
-# through sudo.
+# through sudo. An entry PACKAGE?COMMAND is needed only when COMMAND is not
+# on the PATH.
 #
 #   bash scripts/deps.sh build run     what building and playing the game need
 set -euo pipefail
@@ -16,6 +17,10 @@ for list in "$@"; do
 done
 missing=()
 for p in "${wanted[@]}"; do
+  if [[ $p == *\?* ]]; then
+    command -v "${p#*\?}" >/dev/null && continue
+    p=${p%%\?*}
+  fi
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
