@@ -86,7 +86,7 @@ endif()
 string(STRIP "${METAINFO_RELEASES}" METAINFO_RELEASES)
 
 # The screenshots' sizes, read from their PNG headers.
-foreach(picture start-screen result-screen history-page)
+foreach(picture start-screen result-screen runs-page)
   set(png ${PROJECT_SOURCE_DIR}/docs/${picture}.png)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${png})
   file(READ ${png} header OFFSET 16 LIMIT 8 HEX)
