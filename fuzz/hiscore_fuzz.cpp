@@ -4,8 +4,9 @@
 // file); the loader must never wait or crash, must read a regular file's
 // first bytes as the little-endian best (5 for anything else). When the first
 // byte also asks for it (one input in four, as a save waits for the disk), a
-// save must then leave exactly four bytes that load as the new best, and
-// replace nothing but a regular file.
+// save must then leave exactly four bytes that load as the new best, no
+// temporary file beside its lock file, and replace nothing but a regular
+// file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "records/hiscore.h"
+#include "records/linux/hiscore_lock.h"
 
 namespace {
 
@@ -95,11 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Check(lstat("HiScore.dat", &status) == 0 &&
               (kind == 1 ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode)));
     }
+    // No temporary file left; the save's lock file stays for the next save.
     int names = 0;
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        (void)entry;
-        ++names;
+        if (entry.path().filename() != kSaveLockName) ++names;
     }
-    Check(names == (kind == 3 ? 2 : 1));  // no temporary file left
+    Check(names == (kind == 3 ? 2 : 1));
     return 0;
 }
