@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <ntsecapi.h>
 
 #include <string>
 
@@ -42,19 +41,7 @@ bool HeldByAnother(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
 }
 
-std::wstring NewTemporaryName() {
-    unsigned char random[kTemporaryRandomLength] = {};
-    if (!RtlGenRandom(random, sizeof random)) {
-        LARGE_INTEGER now{};
-        QueryPerformanceCounter(&now);
-        uint64_t mix = uint64_t(now.QuadPart) * 0x9E3779B97F4A7C15u ^ GetCurrentProcessId();
-        for (unsigned char& byte : random) {
-            byte = static_cast<unsigned char>(mix >> 56);
-            mix = mix * 6364136223846793005u + 1442695040888963407u;
-        }
-    }
-    return WideName(TemporaryNameFor(kHiScoreName, random).c_str());
-}
+std::wstring NewTemporaryName() { return RandomTemporaryName(kHiScoreName); }
 
 // Removes the game's leftover temporary files: regular files of exactly the
 // temporary shape and at most four bytes. One still open for a save is not

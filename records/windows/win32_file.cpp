@@ -1,5 +1,11 @@
 #include "records/windows/win32_file.h"
 
+#include <ntsecapi.h>
+
+#include <cstdint>
+
+#include "records/temporary_name.h"
+
 #include <fcntl.h>
 #include <io.h>
 
@@ -36,4 +42,18 @@ std::FILE* StreamOfHandle(HANDLE handle, int flags) {
     std::FILE* stream = _fdopen(fd, mode);
     if (stream == nullptr) _close(fd);
     return stream;
+}
+
+std::wstring RandomTemporaryName(const char* name) {
+    unsigned char random[kTemporaryRandomLength] = {};
+    if (!RtlGenRandom(random, sizeof random)) {
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        uint64_t mix = uint64_t(now.QuadPart) * 0x9E3779B97F4A7C15u ^ GetCurrentProcessId();
+        for (unsigned char& byte : random) {
+            byte = static_cast<unsigned char>(mix >> 56);
+            mix = mix * 6364136223846793005u + 1442695040888963407u;
+        }
+    }
+    return WideName(TemporaryNameFor(name, random).c_str());
 }

@@ -13,6 +13,11 @@
 // A bare name (UTF-8) as Windows takes it.
 std::wstring WideName(const char* name);
 
+// A hidden temporary name beside NAME in the same folder, with random letters
+// from the system's generator (a counter-based mix when that fails), as
+// records/temporary_name.h shapes it.
+std::wstring RandomTemporaryName(const char* name);
+
 // The system's text for an error code, without its line end.
 std::string Win32ErrorText(DWORD error);
 

@@ -16,7 +16,6 @@
 #include <windows.h>
 
 #include <fcntl.h>
-#include <ntsecapi.h>
 
 #include <string>
 
@@ -47,19 +46,7 @@ bool PlainFileWithOneName(HANDLE file) {
            info.nNumberOfLinks == 1;
 }
 
-std::wstring MovedAsideName(const char* name) {
-    unsigned char random[kTemporaryRandomLength] = {};
-    if (!RtlGenRandom(random, sizeof random)) {
-        LARGE_INTEGER now{};
-        QueryPerformanceCounter(&now);
-        uint64_t mix = uint64_t(now.QuadPart) * 0x9E3779B97F4A7C15u ^ GetCurrentProcessId();
-        for (unsigned char& byte : random) {
-            byte = static_cast<unsigned char>(mix >> 56);
-            mix = mix * 6364136223846793005u + 1442695040888963407u;
-        }
-    }
-    return WideName(TemporaryNameFor(name, random).c_str());
-}
+std::wstring MovedAsideName(const char* name) { return RandomTemporaryName(name); }
 
 // Moves the old log to a fresh hidden name and deletes it there. False when
 // it stays at its name (another program holds it without letting it be
