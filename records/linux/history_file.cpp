@@ -1,7 +1,7 @@
 // "History.csv" on POSIX systems: appended with O_APPEND in one write, only
 // to a regular file of the player's, never through someone else's link and
-// never into a FIFO or a device. Opened for reading too: the last byte says
-// whether the line before ours was cut short.
+// never into a FIFO or a device. Opened for reading too where the player may
+// read it: the last byte says whether the line before ours was cut short.
 #include "records/history_file.h"
 
 #include <cerrno>
@@ -42,8 +42,12 @@ int AppendHistoryFile(const char* header, const std::string& line) {
     // never holds the game. A file another copy created meanwhile is opened
     // as it stands (the checks below still apply): its run must not be lost
     // for being second, and the reader skips a header line seen twice.
-    int flags = O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    int fd = open(path.c_str(), found == 1 ? flags : flags | O_CREAT, 0666);
+    int flags = O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    if (found != 1) flags |= O_CREAT;
+    int fd = open(path.c_str(), O_RDWR | flags, 0666);
+    bool readable = fd >= 0;
+    // A file the player may write but not read is appended all the same.
+    if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_WRONLY | flags, 0666);
     if (fd < 0) {
         NoteFile("%s: run not recorded: %s", kHistoryFile, std::strerror(errno));
         return -1;
@@ -62,7 +66,11 @@ int AppendHistoryFile(const char* header, const std::string& line) {
         close(fd);
         return -1;
     }
-    int ended = EndsWithLineEnd(fd, status.st_size);
+    int ended = readable ? EndsWithLineEnd(fd, status.st_size) : 1;
+    if (!readable && status.st_size > 0) {
+        NoteFile("%s: it cannot be read, so a line cut short before this run would not be marked",
+                 kHistoryFile);
+    }
     if (ended < 0) {
         NoteFile("%s: run not recorded: its last byte cannot be read: %s", kHistoryFile,
                  std::strerror(errno));

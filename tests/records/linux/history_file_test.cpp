@@ -55,17 +55,18 @@ const AppendCase kAppendCases[] = {
          ASSERT_EQ(symlink("mine.csv", kFile), 0);
      },
      0, "mine.csv", kOld + kLine, ""},
-    {"DanglingLink", false, [] { ASSERT_EQ(symlink("nowhere.csv", kFile), 0); }, -1, "nowhere.csv", "<missing>",
-     "leads nowhere"},
+    {"DanglingLink", false, [] { ASSERT_EQ(symlink("nowhere.csv", kFile), 0); }, -1, "nowhere.csv",
+     "<missing>", "leads nowhere"},
     {"Fifo", false, [] { ASSERT_EQ(mkfifo(kFile, 0644), 0); }, -1, "mine.csv", "<missing>", "not recorded"},
-    {"Directory", false, [] { ASSERT_EQ(mkdir(kFile, 0755), 0); }, -1, "mine.csv", "<missing>", "not recorded"},
+    {"Directory", false, [] { ASSERT_EQ(mkdir(kFile, 0755), 0); }, -1, "mine.csv", "<missing>",
+     "not recorded"},
     // The last line has no line end: a write that a full disk cut short.
     {"LastTimeCut", false, [] { Write(kFile, kHeader + kOld.substr(0, kOld.size() - 2)); }, 0, kFile,
      kHeader + kOld.substr(0, kOld.size() - 2) + kCutLineEnd + kLine, "cut short"},
     {"LineEndMissing", false, [] { Write(kFile, kHeader + kOld.substr(0, kOld.size() - 1)); }, 0, kFile,
      kHeader + kOld.substr(0, kOld.size() - 1) + kCutLineEnd + kLine, "cut short"},
-    {"HeaderCut", false, [] { Write(kFile, "when,pre"); }, 0, kFile, "when,pre" + std::string(kCutLineEnd) + kLine,
-     "cut short"},
+    {"HeaderCut", false, [] { Write(kFile, "when,pre"); }, 0, kFile,
+     "when,pre" + std::string(kCutLineEnd) + kLine, "cut short"},
     {"CutMarkCutToo", false, [] { Write(kFile, kHeader + "2026-12-15T09:00,c"); }, 0, kFile,
      kHeader + "2026-12-15T09:00,c" + kCutLineEnd + kLine, "cut short"},
     {"EndsWithCrLf", false, [] { Write(kFile, kHeader + "x\r\n"); }, 0, kFile, kHeader + "x\r\n" + kLine, ""},
@@ -100,8 +101,8 @@ TEST_P(HistoryAppendTable, LeavesTheRightBytes) {
     if (*row.note == '\0') {
         EXPECT_EQ(notes, "");
     } else {
-        EXPECT_NE(notes.find(row.note), std::string::npos) << "expected a note with \"" << row.note << "\", got "
-                                                           << notes;
+        EXPECT_NE(notes.find(row.note), std::string::npos)
+            << "expected a note with \"" << row.note << "\", got " << notes;
     }
 }
 
@@ -124,7 +125,8 @@ TEST_F(HistoryCutTest, NextRunAfterACutStandsAlone) {
             const struct rlimit limit = {kHeader.size() + kOld.size() + cut, RLIM_INFINITY};
             notes.clear();
             SetFileNoteSink([](const char* line) { notes += line; });
-            bool cutAndSaid = setrlimit(RLIMIT_FSIZE, &limit) == 0 && AppendHistoryFile(kHistoryHeader, cutRun) == -1 &&
+            bool cutAndSaid = setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                              AppendHistoryFile(kHistoryHeader, cutRun) == -1 &&
                               notes.find("run not recorded") != std::string::npos;
             _exit(cutAndSaid ? 0 : 1);
         }
@@ -136,6 +138,41 @@ TEST_F(HistoryCutTest, NextRunAfterACutStandsAlone) {
         std::string cutPart = cutRun.substr(0, cut);
         EXPECT_EQ(ReadFileBytes(kFile), kHeader + kOld + cutPart + (cut > 0 ? kCutLineEnd : "") + kLine)
             << "cut after " << cut << " bytes";
+    }
+}
+
+// A History.csv that the player may write but not read (mode 0200) is
+// appended as before; only the check of its last line is left out, and the
+// note says so. As a player without root, whom no access check lets read it.
+TEST_F(ScratchDirTest, WriteOnlyHistoryIsAppended) {
+    constexpr uid_t kPlayer = 65534;
+    Write(kFile, kHeader + kOld, 0200);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(".", kPlayer, kPlayer) | chown(kFile, kPlayer, kPlayer), 0);
+    }
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 &&
+            (setresgid(kPlayer, kPlayer, kPlayer) != 0 || setresuid(kPlayer, kPlayer, kPlayer) != 0))
+            _exit(2);
+        notes.clear();
+        SetFileNoteSink([](const char* line) { notes += line; });
+        char said = AppendHistoryFile(kHistoryHeader, kLine) != 0       ? 'f'
+                    : notes.find("cannot be read") == std::string::npos ? 'q'
+                                                                        : 'y';
+        _exit(write(told[1], &said, 1) == 1 ? 0 : 2);
+    }
+    char said = 0;
+    close(told[1]);
+    ASSERT_EQ(read(told[0], &said, 1), 1);
+    close(told[0]);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(said, 'y') << "expected the run appended with a note (f: not appended, q: no note)";
+    if (geteuid() == 0) {
+        EXPECT_EQ(ReadFileBytes(kFile), kHeader + kOld + kLine);
     }
 }
 
