@@ -134,15 +134,19 @@ TEST_F(StartedKit, AnotherUsersConnectionsDoNotLetASecondCopyStart) {
 }
 
 // Another user's socket at the lock's first name that cannot be asked: bound
-// without listening, or listening with its queue full. The kernel's socket
-// table names its owner, so the name is skipped at once: the start neither
-// waits for an answer nor gives up.
+// without listening, listening with its queue full, or bound and then
+// connected to a listener of that user's elsewhere. The kernel's socket table
+// names its owner, so the name is skipped at once: the start neither waits
+// for an answer nor gives up.
 TEST(InstanceLock, AnotherUsersSilentSocketIsSkipped) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to bind the name as another user";
+    enum class Kind { Bound, ListeningFull, Connected };
     const struct {
         const char* name;
-        bool listens;
-    } rows[] = {{"bound, not listening", false}, {"listening, queue full", true}};
+        Kind kind;
+    } rows[] = {{"bound, not listening", Kind::Bound},
+                {"listening, queue full", Kind::ListeningFull},
+                {"bound, then connected elsewhere", Kind::Connected}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         int ready[2], hold[2];
@@ -161,13 +165,26 @@ TEST(InstanceLock, AnotherUsersSilentSocketIsSkipped) {
             if (setuid(65534) != 0) _exit(1);
             int fd = socket(AF_UNIX, SOCK_STREAM, 0);
             if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) _exit(1);
-            if (row.listens) {
+            if (row.kind == Kind::ListeningFull) {
                 // A queue of one, filled by the squatter itself and never accepted.
                 if (listen(fd, 0) != 0) _exit(1);
                 for (int i = 0; i < 4; ++i) {
                     int visitor = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
                     connect(visitor, reinterpret_cast<sockaddr*>(&address), length);
                 }
+            } else if (row.kind == Kind::Connected) {
+                // The name stays bound to a socket that is connected, not listening.
+                sockaddr_un elsewhere{};
+                elsewhere.sun_family = AF_UNIX;
+                const char other[] = "squatters-own-listener";
+                memcpy(elsewhere.sun_path + 1, other, sizeof other - 1);
+                socklen_t otherLength = socklen_t(offsetof(sockaddr_un, sun_path) + sizeof other);
+                int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+                if (listener < 0 ||
+                    bind(listener, reinterpret_cast<sockaddr*>(&elsewhere), otherLength) != 0 ||
+                    listen(listener, 4) != 0 ||
+                    connect(fd, reinterpret_cast<sockaddr*>(&elsewhere), otherLength) != 0)
+                    _exit(1);
             }
             if (write(ready[1], "x", 1) != 1) _exit(1);
             char byte;

@@ -45,11 +45,15 @@ enum class Holder { ThisUser, OtherUser, NoAnswer };
 
 // Who holds a name that could not be bound. The holder is asked first: its
 // credentials come with the connection (SO_PEERCRED). A holder that cannot be
-// asked (not listening yet, its queue full, or gone) is looked up in the
-// kernel's socket table; only a uid from the kernel makes it another user's.
-// A socket of this user's that listens is a running copy whose queue is full
-// (another user can fill it between two answers): it runs, so it is this
-// user's copy, without waiting for room in its queue.
+// asked (not listening, its queue full, or gone) is looked up in the
+// kernel's socket table, which names the owner of every socket that carries
+// the name, in any state; only a uid from the kernel makes it another
+// user's. A socket of this user's that listens is a running copy whose queue
+// is full (another user can fill it between two answers): it runs, so it is
+// this user's copy. One of this user's that is bound but does not listen yet
+// is a copy starting: it is asked again. Any other holder is not a copy of
+// this user's game, whether it listens, is merely bound or was connected to
+// something else after its bind.
 Holder HolderOf(const sockaddr_un& address, socklen_t length) {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return Holder::NoAnswer;
@@ -61,13 +65,14 @@ Holder HolderOf(const sockaddr_un& address, socklen_t length) {
         holder = peer.uid == getuid() ? Holder::ThisUser : Holder::OtherUser;
     }
     close(fd);
-    SocketOwner owner;
+    NameHolders holders;
     if (holder == Holder::NoAnswer &&
-        AbstractSocketOwner(address.sun_path + 1, length - offsetof(sockaddr_un, sun_path) - 1, &owner)) {
-        if (owner.uid != getuid()) {
-            holder = Holder::OtherUser;
-        } else if (owner.listening) {
+        AbstractNameHolders(address.sun_path + 1, length - offsetof(sockaddr_un, sun_path) - 1, getuid(),
+                            &holders)) {
+        if (holders.thisUserListens) {
             holder = Holder::ThisUser;
+        } else if (holders.otherUser && !holders.thisUserBoundOnly) {
+            holder = Holder::OtherUser;
         }
     }
     return holder;

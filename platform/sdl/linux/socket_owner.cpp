@@ -1,8 +1,7 @@
-// The owner of an abstract socket name from the kernel's table of Unix
-// sockets (NETLINK_SOCK_DIAG), which any user may read for its own network
-// namespace. Only sockets that listen or are merely bound count: the
-// connections queued on a listener carry its name too, but belong to nobody
-// until they are accepted.
+// The owners of the sockets that carry an abstract name, from the kernel's
+// table of Unix sockets (NETLINK_SOCK_DIAG), which any user may read for its
+// own network namespace. Sockets in every state count: a name can be held by
+// a socket that was bound and then connected, not only by a listener.
 #include "platform/sdl/linux/socket_owner.h"
 
 #include <cstdint>
@@ -30,14 +29,13 @@ bool AskForTable(int fd) {
     message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
     message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
     message.request.sdiag_family = AF_UNIX;
-    message.request.udiag_states = (1u << kListening) | (1u << kBoundOnly);
+    message.request.udiag_states = ~0u;  // every state
     message.request.udiag_show = UDIAG_SHOW_NAME | UDIAG_SHOW_UID;
     return send(fd, &message, sizeof message, 0) == ssize_t(sizeof message);
 }
 
-// Whether one entry of the table is the socket bound to the name; its
-// owner goes to *found.
-bool EntryHolds(const nlmsghdr* header, const char* name, size_t length, SocketOwner* found) {
+// Adds one entry of the table to *holders when it carries the name.
+void Count(const nlmsghdr* header, const char* name, size_t length, uid_t self, NameHolders* holders) {
     const auto* entry = static_cast<const unix_diag_msg*>(NLMSG_DATA(header));
     int left = int(header->nlmsg_len) - int(NLMSG_LENGTH(sizeof *entry));
     bool named = false, owned = false;
@@ -55,19 +53,22 @@ bool EntryHolds(const nlmsghdr* header, const char* name, size_t length, SocketO
             owned = true;
         }
     }
-    if (named && owned) {
-        found->uid = owner;
-        found->listening = entry->udiag_state == kListening;
+    if (!named || !owned) return;
+    if (owner != self) {
+        holders->otherUser = true;
+    } else if (entry->udiag_state == kListening) {
+        holders->thisUserListens = true;
+    } else if (entry->udiag_state == kBoundOnly) {
+        holders->thisUserBoundOnly = true;
     }
-    return named && owned;
 }
 
 }  // namespace
 
-bool AbstractSocketOwner(const char* name, size_t length, SocketOwner* owner) {
+bool AbstractNameHolders(const char* name, size_t length, uid_t self, NameHolders* holders) {
     int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0) return false;
-    bool found = false, done = !AskForTable(fd);
+    bool read = false, done = !AskForTable(fd);
     alignas(nlmsghdr) char buffer[16384];
     while (!done) {
         ssize_t got = recv(fd, buffer, sizeof buffer, 0);
@@ -76,13 +77,13 @@ bool AbstractSocketOwner(const char* name, size_t length, SocketOwner* owner) {
         for (auto* header = reinterpret_cast<const nlmsghdr*>(buffer); NLMSG_OK(header, left);
              header = NLMSG_NEXT(header, left)) {
             if (header->nlmsg_type == NLMSG_DONE || header->nlmsg_type == NLMSG_ERROR) {
+                read = header->nlmsg_type == NLMSG_DONE;
                 done = true;
                 break;
             }
-            if (!found && header->nlmsg_type == SOCK_DIAG_BY_FAMILY)
-                found = EntryHolds(header, name, length, owner);
+            if (header->nlmsg_type == SOCK_DIAG_BY_FAMILY) Count(header, name, length, self, holders);
         }
     }
     close(fd);
-    return found;
+    return read;
 }
