@@ -5,8 +5,7 @@
 // first bytes as the little-endian best (5 for anything else). When the first
 // byte also asks for it (one input in four, as a save waits for the disk), a
 // save must then leave exactly four bytes that load as the new best, no
-// temporary file beside its lock file, and replace nothing but a regular
-// file.
+// temporary file, and replace nothing but a regular file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +17,6 @@
 #include <unistd.h>
 
 #include "records/hiscore.h"
-#include "records/linux/hiscore_lock.h"
 
 namespace {
 
@@ -97,11 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Check(lstat("HiScore.dat", &status) == 0 &&
               (kind == 1 ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode)));
     }
-    // No temporary file left; the save's lock file stays for the next save.
+    // No temporary file left.
     int names = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        if (entry.path().filename() != kSaveLockName) ++names;
-    }
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++names;
     Check(names == (kind == 3 ? 2 : 1));
     return 0;
 }

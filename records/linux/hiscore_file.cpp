@@ -17,6 +17,7 @@
 #include "records/linux/player_links.h"
 #include "records/linux/hiscore_lock.h"
 #include "records/linux/hiscore_new_file.h"
+#include "records/linux/hiscore_takeover.h"
 #include "records/temporary_name.h"
 
 namespace {
@@ -47,12 +48,37 @@ int FindTarget(Target* target, const char* doing) {
     return 0;
 }
 
+// The lock file that earlier versions of the game kept beside the file. It
+// stands for nothing now; one of the player's own goes with the sweep.
+constexpr const char* kOldLockFile = ".HiScore.dat.lock";
+
+// Whether another process holds a lock on the open file fd: a save at work
+// on it.
+bool IsLocked(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+}
+
+// Whether the name in dirFd is a regular file of the player's own, with no
+// other link, of at most `largest` bytes, that no save is at work on.
+bool IsOwnIdleFile(int dirFd, const char* name, off_t largest) {
+    int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat status {};
+    bool idle = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+                status.st_nlink == 1 && status.st_size <= largest && !IsLocked(fd);
+    close(fd);
+    return idle;
+}
+
 // Removes temporary files of our own that a crash, or a folder made
 // unwritable during a save, left in the folder dirFd: only regular files of
-// ours at our temporary names, never anything larger than a hi-score file.
-// Only under the save lock, so that no copy's new file goes between its
-// link and its rename.
-// Every other name in the folder is the player's and stays as it is.
+// ours at our temporary names, never anything larger than a hi-score file,
+// and never one that a save holds locked (every save locks its
+// new file before the file has a name). Every other name in the folder is
+// the player's and stays as it is.
 void SweepTemporaries(int dirFd) {
     int listFd = dup(dirFd);
     DIR* dir = listFd < 0 ? nullptr : fdopendir(listFd);
@@ -62,10 +88,8 @@ void SweepTemporaries(int dirFd) {
     }
     rewinddir(dir);
     while (const dirent* entry = readdir(dir)) {
-        struct stat status {};
-        if (IsTemporaryNameFor(kHiScoreFile, entry->d_name) &&
-            fstatat(dirFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
-            status.st_uid == geteuid() && status.st_nlink == 1 && status.st_size <= 4) {
+        if ((IsTemporaryNameFor(kHiScoreFile, entry->d_name) && IsOwnIdleFile(dirFd, entry->d_name, 4)) ||
+            (std::strcmp(entry->d_name, kOldLockFile) == 0 && IsOwnIdleFile(dirFd, entry->d_name, 0))) {
             unlinkat(dirFd, entry->d_name, 0);
         }
     }
@@ -79,25 +103,69 @@ bool IsWritable(const std::string& path, const struct stat& status) {
     return (status.st_mode & 0222) != 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// Replaces the target, whose folder is open as dirFd, with the four bytes.
-int Replace(int dirFd, const Target& target, const unsigned char bytes[4]) {
+std::string BaseName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void NoteNotSaved(const char* why, int error) {
+    NoteFile("%s: not saved: %s: %s", kHiScoreFile, why, std::strerror(error));
+}
+
+// Replaces the locked file at `base` in the folder dirFd with the four bytes.
+int Replace(int dirFd, const std::string& base, const LockedFile& locked, const unsigned char bytes[4]) {
     SweepTemporaries(dirFd);
-    NewFile file = WriteNewFile(dirFd, target.exists ? &target.status : nullptr, bytes);
-    std::string base =
-        target.path.substr(target.path.rfind('/') == std::string::npos ? 0 : target.path.rfind('/') + 1);
+    NewFile file = WriteNewFile(dirFd, &locked.status, bytes, 4);
     if (file.failed == nullptr && renameat(dirFd, file.name.c_str(), dirFd, base.c_str()) != 0) {
         file.failed = "cannot put the new file in place";
         file.error = errno;
+        unlinkat(dirFd, file.name.c_str(), 0);  // if this fails too, the next start sweeps it away
     }
+    // The new file stays locked until it is in place: a save waiting for
+    // the old one then finds the name changed, and one that opens the new
+    // one waits for this one to end.
+    if (file.fd >= 0) close(file.fd);
     if (file.failed != nullptr) {
-        if (!file.name.empty()) {
-            unlinkat(dirFd, file.name.c_str(), 0);  // if this fails too, the next start sweeps it away
-        }
-        NoteFile("%s: not saved: %s: %s", kHiScoreFile, file.failed, std::strerror(file.error));
+        NoteNotSaved(file.failed, file.error);
         return -1;
     }
     fsync(dirFd);  // makes the rename survive a crash; the new bytes are in place either way
     return 0;
+}
+
+// Makes the first file at `base`: linked in under its name only if no file
+// has the name meanwhile. 1 made; 0 when another copy made one first; -1
+// failed with a note.
+int Create(int dirFd, const std::string& base, const unsigned char bytes[4]) {
+    SweepTemporaries(dirFd);
+    NewFile file = WriteNewFile(dirFd, nullptr, bytes, 4);
+    if (file.failed != nullptr) {
+        NoteNotSaved(file.failed, file.error);
+        return -1;
+    }
+    int made = linkat(dirFd, file.name.c_str(), dirFd, base.c_str(), 0) == 0 ? 1 : errno == EEXIST ? 0 : -1;
+    int error = errno;
+    unlinkat(dirFd, file.name.c_str(), 0);
+    close(file.fd);
+    if (made < 0) {
+        NoteNotSaved("cannot put the new file in place", error);
+        return -1;
+    }
+    fsync(dirFd);
+    return made;
+}
+
+// What the locked file holds, as ReadTarget gives it.
+int ReadLocked(const LockedFile& locked, unsigned char bytes[4]) {
+    if (!locked.readable) return -1;
+    int count = 0;
+    while (count < 4) {
+        ssize_t got = pread(locked.fd, bytes + count, static_cast<std::size_t>(4 - count), count);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        count += static_cast<int>(got);
+    }
+    return count;
 }
 
 int ReadTarget(const Target& target, unsigned char bytes[4]) {
@@ -133,7 +201,12 @@ int FindWritableTarget(Target* target) {
     if (FindTarget(target, "saved") != 0) {
         return -1;
     }
-    if (target->exists && !IsWritable(target->path, target->status)) {
+    // A file marked read-only keeps its bytes. Another user's file that
+    // this one may not write is replaced like any other, where the folder
+    // lets the player replace it (see hiscore_lock.h).
+    if (target->exists &&
+        ((target->status.st_mode & 0222) == 0 ||
+         (target->status.st_uid == geteuid() && !IsWritable(target->path, target->status)))) {
         NoteFile("%s: not saved: the file is read-only for this user", kHiScoreFile);
         return -1;
     }
@@ -164,20 +237,9 @@ int ReadHiScoreFile(unsigned char bytes[4]) {
     int found = FindTarget(&target, "read");
     if (found == 0) {
         // Leftovers of a crash go where the saves make their temporary files.
-        // A copy saving right now holds the lock: its file is no leftover.
-        // The lock file is not made at start: without one, what a save left
-        // goes at the next save, which sweeps under the lock.
         int dirFd = open(DirectoryOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct stat folder {};
-        std::string failure;
-        int lockFd = dirFd < 0 || fstat(dirFd, &folder) != 0
-                         ? -1
-                         : TakeSaveLock(dirFd, target.exists ? target.status : folder, false, 0, &failure);
-        if (lockFd >= 0) {
-            SweepTemporaries(dirFd);
-            close(lockFd);
-        }
         if (dirFd >= 0) {
+            SweepTemporaries(dirFd);
             close(dirFd);
         }
     }
@@ -197,40 +259,40 @@ int ReplaceHiScoreFileUnderLock(const unsigned char bytes[4], HiScoreReplaceRule
         return -1;
     }
     std::string directory = DirectoryOf(target.path);
+    std::string base = BaseName(target.path);
     int dirFd = OpenFolder(directory);
     if (dirFd < 0) {
         return -1;
     }
     // Without the lock the old file stays: a save made beside another one
-    // could write a lower best over a higher one.
-    struct stat folder {};
-    std::string failure = "cannot read the folder's status";
-    int lockFd = fstat(dirFd, &folder) != 0 ? -1
-                                            : TakeSaveLock(dirFd, target.exists ? target.status : folder,
-                                                           true, kLockWaitMillis, &failure);
-    if (lockFd < 0) {
-        NoteFile("%s: not saved: %s", kHiScoreFile, failure.c_str());
-        close(dirFd);
-        return -1;
-    }
-    // Another copy may have saved while this one waited: the file is looked
-    // up and read again under the lock, and the rule decides from that.
-    Target now;
+    // could write a lower best over a higher one. Another copy may have
+    // saved while this one waited: the rule decides from what the locked
+    // file holds.
     int result = -1;
-    if (FindWritableTarget(&now) != 0) {
-        result = -1;
-    } else if (DirectoryOf(now.path) != directory) {
-        NoteFile("%s: not saved: it was moved to another folder during the save", kHiScoreFile);
-    } else {
+    bool tryAgain = true;
+    for (int attempt = 0; attempt < 8 && tryAgain; ++attempt) {
+        tryAgain = false;
+        LockedFile locked;
+        std::string failure;
+        int found = LockHiScoreFile(dirFd, base.c_str(), kLockWaitMillis, &locked, &failure);
+        if (found < 0) {
+            NoteFile("%s: not saved: %s", kHiScoreFile, failure.c_str());
+            break;
+        }
         unsigned char current[4] = {};
-        int count = now.exists ? ReadTarget(now, current) : -1;
+        int count = found == 1 ? ReadLocked(locked, current) : -1;
         if (!rule(current, count)) {
             result = 0;
+        } else if (found == 1) {
+            result = Replace(dirFd, base, locked, bytes) == 0 ? 1 : -1;
         } else {
-            result = Replace(dirFd, now, bytes) == 0 ? 1 : -1;
+            int made = Create(dirFd, base, bytes);
+            result = made == 1 ? 1 : -1;
+            tryAgain = made == 0;  // another copy made it first: that one is locked and read
         }
+        if (locked.fd >= 0) close(locked.fd);  // frees the lock
     }
-    close(lockFd);  // frees the lock
+    if (tryAgain) NoteFile("%s: not saved: the file keeps being replaced", kHiScoreFile);
     close(dirFd);
     return result;
 }

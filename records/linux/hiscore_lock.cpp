@@ -7,95 +7,119 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "records/linux/hiscore_takeover.h"
+
 namespace {
 
-// Write bits only: the owner's, and those of the group and of others where
-// the hi-score file (or the folder, before there is a file) has them.
-mode_t LockMode(const struct stat& reference) { return 0200 | (reference.st_mode & 0022); }
+// How often the name may change under a save before it gives up.
+constexpr int kAttempts = 8;
 
-// The lock file of our own follows the hi-score file's write bits and group,
-// so that whoever may write that file can take the lock, and nobody else.
-void FollowReference(int fd, struct stat* status, const struct stat& reference) {
-    mode_t mode = LockMode(reference);
-    if ((mode & 0020) != 0 && status->st_gid != reference.st_gid &&
-        fchown(fd, static_cast<uid_t>(-1), reference.st_gid) != 0) {
-        mode &= ~static_cast<mode_t>(0020);  // not ours to give to that group
-    }
-    if ((status->st_mode & 07777) != mode) fchmod(fd, mode);
-    fstat(fd, status);
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Why a lock file may not stand for the save lock, or nullptr when it may.
-const char* Refusal(const struct stat& status, const struct stat& reference) {
-    if (!S_ISREG(status.st_mode) || status.st_nlink != 1) return "it is not a regular file of its own";
-    if (status.st_uid != geteuid() && status.st_uid != reference.st_uid && status.st_uid != 0) {
-        return "it belongs to another user";  // who could change its bits at will
-    }
-    if ((status.st_mode & 0444) != 0) return "it can be read, so a reader could hold it";
-    if ((status.st_mode & 0022 & ~reference.st_mode) != 0 ||
-        ((status.st_mode & 0020) != 0 && status.st_gid != reference.st_gid)) {
-        return "users who may not write the hi-score file could hold it";
-    }
-    return nullptr;
+// Opens the file for writing, and for reading too where that is allowed.
+int OpenToSave(int dirFd, const char* name, bool* readable) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = openat(dirFd, name, O_RDWR | kFlags);
+    *readable = fd >= 0;
+    if (fd < 0 && errno == EACCES) fd = openat(dirFd, name, O_WRONLY | kFlags);
+    return fd;
 }
 
-// Waits for the write lock, up to waitMillis; false with errno set when it
-// stays held (EAGAIN) or cannot be had.
-bool WaitForWriteLock(int fd, int waitMillis) {
+bool TryWriteLock(int fd) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;  // l_start and l_len 0: the whole file
-    for (int waited = 0;; ++waited) {
-        if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
-        if ((errno != EAGAIN && errno != EACCES && errno != EINTR) || waited >= waitMillis) {
-            if (errno == EACCES) errno = EAGAIN;
-            return false;
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Whether the lock that keeps a write lock from fd is a read lock: a
+// reader's, since no save holds one.
+bool HeldByAReader(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_RDLCK;
+}
+
+std::string WaitedTooLong(int waitMillis) {
+    return "another save held the lock for more than " + std::to_string(waitMillis) + " ms";
+}
+
+// The write lock on the open file fd, waiting for other saves until the
+// deadline. 1 locked; 0 when a reader holds the file; -1 with *failure.
+int WaitForWriteLock(int fd, long long deadline, int waitMillis, std::string* failure) {
+    while (!TryWriteLock(fd)) {
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+            *failure = std::string("cannot lock the file: ") + std::strerror(errno);
+            return -1;
+        }
+        if (HeldByAReader(fd)) return 0;
+        if (LockClockMillis() >= deadline) {
+            *failure = WaitedTooLong(waitMillis);
+            return -1;
         }
         usleep(1000);
     }
+    return 1;
 }
 
 }  // namespace
 
-int TakeSaveLock(int dirFd, const struct stat& reference, bool mayCreate, int waitMillis,
-                 std::string* failure) {
-    // A lock file that someone removed between our open and our lock stands
-    // for nothing: another copy may lock a new one under the name. Looked up
-    // again until the name and the locked file agree.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-        int fd = openat(dirFd, kSaveLockName, mayCreate ? flags | O_CREAT : flags, LockMode(reference));
-        if (fd < 0) {
-            *failure =
-                std::string("cannot open the lock file ") + kSaveLockName + ": " + std::strerror(errno);
-            return -1;
-        }
+int LockHiScoreFile(int dirFd, const char* name, int waitMillis, LockedFile* locked, std::string* failure) {
+    long long deadline = LockClockMillis() + waitMillis;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        bool readable = false;
+        int fd = OpenToSave(dirFd, name, &readable);
         struct stat status {};
-        if (fstat(fd, &status) != 0) {
-            *failure = std::string("cannot read the lock file's status: ") + std::strerror(errno);
+        int took = 1;
+        if (fd < 0) {
+            int error = errno;
+            if (error == ENOENT) return 0;
+            // Another user's file that the player may not write, but may
+            // replace, as a save would.
+            if (error != EACCES || fstatat(dirFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISREG(status.st_mode) || status.st_uid == geteuid()) {
+                *failure = std::string("cannot open the file for writing: ") + std::strerror(error);
+                return -1;
+            }
+            took = TakeTheFilesPlace(dirFd, name, status, deadline, &fd, failure);
+            readable = true;
+        } else if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
             close(fd);
+            *failure = "it is not a regular file";
             return -1;
+        } else {
+            int got = WaitForWriteLock(fd, deadline, waitMillis, failure);
+            if (got == 0) {
+                close(fd);
+                fd = -1;
+                took = TakeTheFilesPlace(dirFd, name, status, deadline, &fd, failure);
+                readable = true;
+            } else if (got < 0) {
+                close(fd);
+                return -1;
+            }
         }
-        if (status.st_uid == geteuid() && S_ISREG(status.st_mode)) FollowReference(fd, &status, reference);
-        if (const char* refusal = Refusal(status, reference)) {
-            *failure = std::string("the lock file ") + kSaveLockName + " is refused: " + refusal;
-            close(fd);
-            return -1;
-        }
-        if (!WaitForWriteLock(fd, waitMillis)) {
-            *failure = errno == EAGAIN
-                           ? "another save held the lock for more than " + std::to_string(waitMillis) + " ms"
-                           : std::string("cannot lock: ") + std::strerror(errno);
-            close(fd);
-            return -1;
-        }
+        if (took < 0) return -1;
+        if (took == 0) continue;
+        // A save that renamed its file over the name while this one waited
+        // leaves the lock standing for nothing: the name is looked up again.
         struct stat named {};
-        if (fstatat(dirFd, kSaveLockName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == status.st_dev && named.st_ino == status.st_ino) {
-            return fd;
+        if (fstat(fd, &status) == 0 && fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(named, status)) {
+            locked->fd = fd;
+            locked->readable = readable;
+            locked->status = status;
+            return 1;
         }
         close(fd);
+        if (LockClockMillis() >= deadline) {
+            *failure = WaitedTooLong(waitMillis);
+            return -1;
+        }
     }
-    *failure = std::string("the lock file ") + kSaveLockName + " keeps being replaced";
+    *failure = "the file keeps being replaced";
     return -1;
 }

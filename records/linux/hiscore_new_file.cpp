@@ -1,5 +1,6 @@
 // Writing a save's new bytes to a file of their own. Unnamed first (O_TMPFILE):
-// a crash before it gets its name leaves nothing behind.
+// a crash before it gets its name leaves nothing behind. The file is locked
+// before it has a name, so the sweep of leftovers never takes it.
 #include "records/linux/hiscore_new_file.h"
 
 #include <cerrno>
@@ -31,6 +32,14 @@ bool WriteAll(int fd, const unsigned char* bytes, std::size_t count) {
     return true;
 }
 
+// A write lock that nobody else can hold yet: the file is new.
+bool LockNew(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
 bool RandomTemporaryName(std::string* name) {
     unsigned char random[kTemporaryRandomLength];
     if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
@@ -55,9 +64,15 @@ int NameTemporary(int dirFd, int fd, mode_t mode, std::string* name) {
             }
         } else {
             int created =
-                openat(dirFd, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+                openat(dirFd, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             if (created >= 0) {
-                return created;
+                if (LockNew(created)) return created;
+                int error = errno;
+                unlinkat(dirFd, name->c_str(), 0);
+                close(created);
+                name->clear();
+                errno = error;
+                return -1;
             }
         }
         if (errno != EEXIST) {
@@ -72,9 +87,21 @@ int NameTemporary(int dirFd, int fd, mode_t mode, std::string* name) {
 // The new file takes the old one's owner, group and mode where it can. A
 // member of a shared folder's group cannot give the file to its old owner,
 // but keeps its group, so that the other members can still replace it.
+// A group the player is not in cannot be kept, and is not missed: the file
+// was another user's, which the player may replace but not share.
+bool IsPlayersGroup(gid_t group) {
+    if (group == getegid()) return true;
+    gid_t groups[256];
+    int count = getgroups(256, groups);
+    for (int i = 0; i < count; ++i) {
+        if (groups[i] == group) return true;
+    }
+    return false;
+}
+
 void TakeOldOwnership(int fd, const struct stat& old) {
-    if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
-        fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 &&
+        IsPlayersGroup(old.st_gid)) {
         NoteFile("%s: the group of the old file could not be kept: %s", kHiScoreFile, std::strerror(errno));
     }
     fchmod(fd, old.st_mode & 0777);
@@ -89,9 +116,10 @@ void Fail(NewFile* file, const char* what) {
 // in leaves nothing. false when that way is not open here: no unnamed files
 // on this file system, or no /proc to link one through (a container, a
 // chroot); the caller then takes the named way.
-bool WriteUnnamed(int dirFd, const struct stat* old, const unsigned char bytes[4], NewFile* file) {
+bool WriteUnnamed(int dirFd, const struct stat* old, const unsigned char* bytes, std::size_t count,
+                  NewFile* file) {
     // Without a name yet, the umask already applies to the mode.
-    int fd = openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int fd = openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
             return false;
@@ -99,46 +127,53 @@ bool WriteUnnamed(int dirFd, const struct stat* old, const unsigned char bytes[4
         Fail(file, "cannot create a file in the folder");
         return true;
     }
+    file->fd = fd;
+    if (!LockNew(fd)) {
+        Fail(file, "cannot lock the new file");
+        return true;
+    }
     if (old != nullptr) {
         TakeOldOwnership(fd, *old);
     }
-    if (!WriteAll(fd, bytes, 4) || fsync(fd) != 0) {
+    if (!WriteAll(fd, bytes, count) || fsync(fd) != 0) {
         Fail(file, "cannot write the new bytes");
-        close(fd);
         return true;
     }
-    bool named = NameTemporary(dirFd, fd, 0, &file->name) >= 0;
-    close(fd);
-    return named;
+    return NameTemporary(dirFd, fd, 0, &file->name) >= 0;
 }
 
-void WriteNamed(int dirFd, const struct stat* old, const unsigned char bytes[4], NewFile* file) {
+void WriteNamed(int dirFd, const struct stat* old, const unsigned char* bytes, std::size_t count,
+                NewFile* file) {
     int fd = NameTemporary(dirFd, -1, 0666, &file->name);
     if (fd < 0) {
         Fail(file, "cannot create a file in the folder");
         return;
     }
+    file->fd = fd;
     if (old != nullptr) {
         TakeOldOwnership(fd, *old);
     }
-    if (!WriteAll(fd, bytes, 4) || fsync(fd) != 0) {
-        Fail(file, "cannot write the new bytes");
-    }
-    if (close(fd) != 0 && file->failed == nullptr) {
+    if (!WriteAll(fd, bytes, count) || fsync(fd) != 0) {
         Fail(file, "cannot write the new bytes");
     }
 }
 
 }  // namespace
 
-NewFile WriteNewFile(int dirFd, const struct stat* old, const unsigned char bytes[4]) {
+NewFile WriteNewFile(int dirFd, const struct stat* old, const unsigned char* bytes, std::size_t count) {
     NewFile file;
-    if (!WriteUnnamed(dirFd, old, bytes, &file)) {
-        WriteNamed(dirFd, old, bytes, &file);
+    if (!WriteUnnamed(dirFd, old, bytes, count, &file)) {
+        if (file.fd >= 0) close(file.fd);
+        file.fd = -1;
+        WriteNamed(dirFd, old, bytes, count, &file);
     }
-    if (file.failed != nullptr && !file.name.empty()) {
-        unlinkat(dirFd, file.name.c_str(), 0);  // if this fails too, the next start sweeps it away
-        file.name.clear();
+    if (file.failed != nullptr) {
+        if (!file.name.empty()) {
+            unlinkat(dirFd, file.name.c_str(), 0);  // if this fails too, the next start sweeps it away
+            file.name.clear();
+        }
+        if (file.fd >= 0) close(file.fd);
+        file.fd = -1;
     }
     return file;
 }

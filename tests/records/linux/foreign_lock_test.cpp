@@ -1,7 +1,8 @@
 // Another local user, who may read the folder and the hi-score file but may
 // write neither, takes whatever lock is within reach while two copies of the
 // game save at once. The saves neither wait on that user nor go on without
-// their lock: the file ends at the higher best in every round.
+// their lock: the file ends at the higher best in every round. Lock files
+// that earlier versions left are never needed and never changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,12 +58,7 @@ const ForeignHold kHolds[] = {
      },
      true},
     {"ReadLockOnTheFile", [] { return RecordLock(kFile, O_RDONLY, F_RDLCK); }, true},
-    {"LockFileIfItCan",
-     [] {
-         return RecordLock(".HiScore.dat.lock", O_RDONLY, F_RDLCK) ||
-                RecordLock(".HiScore.dat.lock", O_WRONLY, F_WRLCK);
-     },
-     false},
+    {"WriteLockOnTheFile", [] { return RecordLock(kFile, O_WRONLY, F_WRLCK); }, false},
 };
 
 // The other user: takes its lock, says whether it holds one, and keeps it
@@ -106,10 +102,6 @@ class ForeignLockTest : public ScratchDirTest, public ::testing::WithParamInterf
 TEST_P(ForeignLockTest, SavesNeitherWaitNorLowerTheBest) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     const ForeignHold& row = GetParam();
-    // One save before the rounds, so that whatever lock file the save uses exists.
-    WriteFileBytes(kFile, std::string("\x01\0\0\0", 4));
-    LoadHiScore();
-    ASSERT_TRUE(SaveHiScore(2));
     int lower = 0, held = 0;
     long slowest = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -131,6 +123,7 @@ TEST_P(ForeignLockTest, SavesNeitherWaitNorLowerTheBest) {
                 LoadHiScore();
                 char byte = HiScore == 10 ? 'y' : 'n';
                 if (write(loaded[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(2);
+                notes.clear();  // what earlier tests noted stays with them
                 SetFileNoteSink([](const char* line) { notes += line; });
                 auto start = std::chrono::steady_clock::now();
                 SaveHiScore(11 + copy);
@@ -175,66 +168,76 @@ TEST_P(ForeignLockTest, SavesNeitherWaitNorLowerTheBest) {
 INSTANTIATE_TEST_SUITE_P(Holds, ForeignLockTest, ::testing::ValuesIn(kHolds),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct LockFileCase {
+struct OldLockFile {
     const char* name;
-    mode_t fileMode;  // of HiScore.dat, 0 for none
-    mode_t oldLock;   // a lock file left before, 0 for none
-    uid_t oldLockOwner;
-    bool saved;
-    mode_t lockAfter;  // the lock file's mode after the save
+    void (*plant)();
+    bool gone;  // removed by the save
+    mode_t modeAfter;
 };
 
-void PrintTo(const LockFileCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const OldLockFile& row, std::ostream* out) { *out << row.name; }
 
-// The lock file has the hi-score file's write bits and no read bit; one of
-// another user's, who could give it any bits, is refused.
-const LockFileCase kLockFiles[] = {
-    {"NoFileYet", 0, 0, 0, true, 0200},  // the umask 022 of the test
-    {"ReadableFile", 0644, 0, 0, true, 0200},
-    {"GroupWritableFile", 0664, 0, 0, true, 0220},
-    {"WorldWritableFile", 0666, 0, 0, true, 0222},
-    {"OwnReadableLockMended", 0644, 0644, 0, true, 0200},
-    {"OtherUsersLockRefused", 0666, 0222, kOtherUser, false, 0222},
+const char* const kOldLock = ".HiScore.dat.lock";
+
+void PlantOldLock(mode_t mode, uid_t owner) {
+    ASSERT_TRUE(test_support::ScratchDir::Write(kOldLock, ""));
+    ASSERT_EQ(chmod(kOldLock, mode), 0);
+    ASSERT_EQ(chown(kOldLock, owner, owner), 0);
+}
+
+// A lock file that an earlier version left, or one that someone planted in
+// its place: the save needs none. The player's own goes (its write-only mode
+// stopped backups of the folder); anyone else's, and the player's notes
+// planted there as a hard link, stay as they are.
+const OldLockFile kOldLockFiles[] = {
+    {"PlayersOwn", [] { PlantOldLock(0200, 0); }, true, 0},
+    {"AnotherUsers", [] { PlantOldLock(0222, kOtherUser); }, false, 0222},
+    {"HardLinkToPlayersNotes",
+     [] {
+         ASSERT_TRUE(test_support::ScratchDir::Write("notes.txt", "my notes\n"));
+         ASSERT_EQ(chmod("notes.txt", 0664), 0);
+         ASSERT_EQ(link("notes.txt", kOldLock), 0);
+     },
+     false, 0664},
 };
 
-class LockFileTest : public ScratchDirTest, public ::testing::WithParamInterface<LockFileCase> {};
+class OldLockFileTest : public ScratchDirTest, public ::testing::WithParamInterface<OldLockFile> {};
 
-TEST_P(LockFileTest, HasOnlyTheWriteBitsOfTheFile) {
+TEST_P(OldLockFileTest, IsNeitherNeededNorChanged) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-    const LockFileCase& row = GetParam();
-    mode_t oldMask = umask(022);
-    if (row.fileMode != 0) {
-        WriteFileBytes(kFile, std::string("\x03\0\0\0", 4));
-        ASSERT_EQ(chmod(kFile, row.fileMode), 0);
-    }
-    if (row.oldLock != 0) {
-        WriteFileBytes(".HiScore.dat.lock", "");
-        ASSERT_EQ(chmod(".HiScore.dat.lock", row.oldLock), 0);
-        ASSERT_EQ(chown(".HiScore.dat.lock", row.oldLockOwner, row.oldLockOwner), 0);
-    }
+    const OldLockFile& row = GetParam();
+    WriteFileBytes(kFile, std::string("\x03\0\0\0", 4));
+    row.plant();
+    if (HasFatalFailure()) return;
     notes.clear();
     SetFileNoteSink([](const char* line) { notes += std::string(line) + "\n"; });
     LoadHiScore();
     SaveHiScore(9);
     SetFileNoteSink(nullptr);
-    umask(oldMask);
     std::string after = ScratchDirTest::ReadFileBytes(kFile);
-    EXPECT_EQ(after == std::string("\x09\0\0\0", 4), row.saved)
-        << "file " << HexBytes(after) << ", notes: " << notes;
+    EXPECT_EQ(after, std::string("\x09\0\0\0", 4)) << "file " << HexBytes(after) << ", notes: " << notes;
     struct stat lock {};
-    ASSERT_EQ(stat(".HiScore.dat.lock", &lock), 0) << "expected the lock file";
-    EXPECT_EQ(lock.st_mode & 07777, row.lockAfter)
-        << "expected mode 0" << std::oct << row.lockAfter << ", got 0" << (lock.st_mode & 07777);
+    bool there = lstat(kOldLock, &lock) == 0;
+    EXPECT_EQ(there, !row.gone) << "expected the old lock file " << (row.gone ? "removed" : "kept");
+    if (there) {
+        EXPECT_EQ(lock.st_mode & 07777, row.modeAfter)
+            << "expected mode 0" << std::oct << row.modeAfter << ", got 0" << (lock.st_mode & 07777);
+    }
+    if (std::string(row.name) == "HardLinkToPlayersNotes") {
+        EXPECT_EQ(ScratchDirTest::ReadFileBytes("notes.txt"), "my notes\n");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, OldLockFileTest, ::testing::ValuesIn(kOldLockFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A copy that holds the lock and does not let go (stopped in a debugger, or
 // on a hung disk): after two seconds the save keeps the old file rather than
 // save without the lock, and says so; the new best holds in memory.
 TEST_F(ScratchDirTest, LockHeldTooLongKeepsTheOldFile) {
-    WriteFileBytes(kFile, std::string("\x03\0\0\0", 4));
+    WriteFileBytes(kFile, std::string("\x04\0\0\0", 4));
     LoadHiScore();
-    ASSERT_TRUE(SaveHiScore(4));  // makes the lock file
-    int held = open(".HiScore.dat.lock", O_WRONLY);
+    int held = open(kFile, O_WRONLY);
     struct flock lock {};
     lock.l_type = F_WRLCK;
     ASSERT_TRUE(held >= 0 && fcntl(held, F_OFD_SETLK, &lock) == 0)
@@ -250,7 +253,78 @@ TEST_F(ScratchDirTest, LockHeldTooLongKeepsTheOldFile) {
     EXPECT_NE(notes.find("not saved: another save held the lock"), std::string::npos) << "notes: " << notes;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, LockFileTest, ::testing::ValuesIn(kLockFiles),
+// Root played once in the player's folder and left its file there. Copies
+// of the player's (and root's own) then save at the same moment: whoever
+// puts a copy in the place of root's file, and whoever locks what, the file
+// ends at the higher best.
+struct TakeOverRace {
+    const char* name;
+    uid_t savers[2];  // who saves 11 and who saves 12
+};
+
+void PrintTo(const TakeOverRace& row, std::ostream* out) { *out << row.name; }
+
+const TakeOverRace kTakeOverRaces[] = {
+    {"TwoPlayerCopies", {kOtherUser, kOtherUser}},
+    {"PlayerElevenRootTwelve", {kOtherUser, 0}},
+    {"RootElevenPlayerTwelve", {0, kOtherUser}},
+};
+
+class TakeOverRaceTest : public ScratchDirTest, public ::testing::WithParamInterface<TakeOverRace> {};
+
+TEST_P(TakeOverRaceTest, NeverLowersTheBest) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    const TakeOverRace& row = GetParam();
+    constexpr int kRaces = 200;
+    ASSERT_EQ(chown(".", kOtherUser, kOtherUser), 0);
+    int lower = 0;
+    for (int round = 0; round < kRaces; ++round) {
+        unlink(kFile);
+        WriteFileBytes(kFile, std::string("\x0a\0\0\0", 4));  // root's, 0644
+        int go[2], loaded[2];
+        ASSERT_EQ(pipe(go), 0);
+        ASSERT_EQ(pipe(loaded), 0);
+        pid_t copies[2];
+        for (int copy = 0; copy < 2; ++copy) {
+            copies[copy] = fork();
+            ASSERT_GE(copies[copy], 0);
+            if (copies[copy] == 0) {
+                alarm(10);
+                uid_t user = row.savers[copy];
+                if (user != 0 && (setgroups(0, nullptr) != 0 || setresgid(user, user, user) != 0 ||
+                                  setresuid(user, user, user) != 0)) {
+                    _exit(2);
+                }
+                LoadHiScore();
+                char byte = HiScore == 10 ? 'y' : 'n';
+                if (write(loaded[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(2);
+                SaveHiScore(11 + copy);
+                _exit(0);
+            }
+        }
+        char seen[2] = {};
+        ASSERT_EQ(read(loaded[0], seen, 1), 1);
+        ASSERT_EQ(read(loaded[0], seen + 1, 1), 1);
+        ASSERT_TRUE(seen[0] == 'y' && seen[1] == 'y')
+            << "round " << round << ": expected both copies to load 10";
+        ASSERT_EQ(write(go[1], "gg", 2), 2);  // both at once
+        for (pid_t copy : copies) {
+            int status = 0;
+            waitpid(copy, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "round " << round << ": status " << status;
+        }
+        for (int fd : {go[0], go[1], loaded[0], loaded[1]}) close(fd);
+        if (ScratchDirTest::ReadFileBytes(kFile) != std::string("\x0c\0\0\0", 4)) ++lower;
+        for (const std::string& name : DirectoryNames()) {
+            ASSERT_EQ(name, kFile) << "round " << round << ": expected no other file left";
+        }
+    }
+    std::printf("%s: %d of %d races ended below 12\n", row.name, lower, kRaces);
+    EXPECT_EQ(lower, 0) << "expected every race to end at 12";
+}
+
+INSTANTIATE_TEST_SUITE_P(Savers, TakeOverRaceTest, ::testing::ValuesIn(kTakeOverRaces),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -46,12 +46,11 @@ std::vector<std::string> Names(std::initializer_list<const char*> names) {
     return {names.begin(), names.end()};
 }
 
-// The names in the scratch folder besides the save lock's file, which stays
-// once a save has made it.
-std::vector<std::string> NamesBesidesTheLock() {
+// The names in the scratch folder: a save leaves nothing but the file.
+std::vector<std::string> NamesInFolder() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        if (entry.path().filename() != ".HiScore.dat.lock") names.push_back(entry.path().filename().string());
+        names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -104,7 +103,7 @@ TEST_P(HiScoreFileTest, LoadsAndSaves) {
     std::string after = ReadFileBytes(kFile);
     std::string want = row.file_after.value_or("<missing>");
     EXPECT_EQ(after, want) << "expected the file " << HexBytes(want) << ", got " << HexBytes(after);
-    EXPECT_EQ(NamesBesidesTheLock(), row.file_after ? Names({kFile}) : Names({}))
+    EXPECT_EQ(NamesInFolder(), row.file_after ? Names({kFile}) : Names({}))
         << "expected no temporary file left";
     if (row.file && !row.saved) {
         EXPECT_EQ(StatOf(kFile).st_mtime, 1000000000) << "expected the modification time untouched";
@@ -151,7 +150,7 @@ TEST_P(UnwritableHiScoreTest, KeepsFileAndNewBestInMemory) {
     std::string want = row.file_exists ? old_bytes : "<missing>";
     std::string after = ReadFileBytes(kFile);
     EXPECT_EQ(after, want) << "expected the file " << HexBytes(want) << ", got " << HexBytes(after);
-    EXPECT_EQ(NamesBesidesTheLock(), row.file_exists ? Names({kFile}) : Names({})) << "expected no temporary file";
+    EXPECT_EQ(NamesInFolder(), row.file_exists ? Names({kFile}) : Names({})) << "expected no temporary file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnwritableHiScoreTest, ::testing::ValuesIn(kUnwritableCases),
@@ -185,7 +184,7 @@ TEST_P(FailedWriteTest, LeavesOldBestAndNoTemporaryFile) {
     std::string want = file_exists ? old_bytes : "<missing>";
     std::string after = ReadFileBytes(kFile);
     EXPECT_EQ(after, want) << "expected the file " << HexBytes(want) << ", got " << HexBytes(after);
-    EXPECT_EQ(NamesBesidesTheLock(), file_exists ? Names({kFile}) : Names({})) << "expected no temporary file";
+    EXPECT_EQ(NamesInFolder(), file_exists ? Names({kFile}) : Names({})) << "expected no temporary file";
     LoadHiScore();
     EXPECT_EQ(HiScore, loaded) << "expected the file to read as the old best " << loaded;
 }
@@ -226,7 +225,7 @@ TEST_F(HiScoreReplaceTest, LinkStaysAndItsTargetIsReplaced) {
     EXPECT_TRUE(S_ISLNK(link_status.st_mode)) << "expected " << kFile << " still a link";
     std::string after = ReadFileBytes("store/best.dat");
     EXPECT_EQ(after, Bytes({0x04, 0, 0, 0})) << "expected the target [04 00 00 00], got " << HexBytes(after);
-    EXPECT_EQ(NamesBesidesTheLock(), Names({kFile, "store"})) << "expected no temporary file";
+    EXPECT_EQ(NamesInFolder(), Names({kFile, "store"})) << "expected no temporary file";
 }
 
 }  // namespace
@@ -253,14 +252,14 @@ TEST_F(HiScoreReplaceTest, KillsDuringSavesLeaveAWholeFileAndNothingElse) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
 
-        std::vector<std::string> names = NamesBesidesTheLock();
+        std::vector<std::string> names = NamesInFolder();
         leftUntilStart += static_cast<int>(names.size()) - 1;
         std::string bytes = ReadFileBytes(kFile);
         ASSERT_EQ(bytes.size(), 4u) << "kill " << round << ": expected four bytes, got " << HexBytes(bytes);
         LoadHiScore();
         ASSERT_GE(HiScore, best) << "kill " << round << ": expected the best never to fall";
         best = HiScore;
-        ASSERT_EQ(NamesBesidesTheLock(), Names({kFile}))
+        ASSERT_EQ(NamesInFolder(), Names({kFile}))
             << "kill " << round << ": expected the start to leave no temporary file";
     }
     std::printf("%d kills, best reached %d, %d temporary files left until the next start swept them\n",
@@ -275,7 +274,8 @@ TEST_F(HiScoreReplaceTest, SavesWithoutProc) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         // A mount namespace of the child's own, where /proc is an empty folder.
-        bool hidden = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        bool hidden = unshare(CLONE_NEWNS) == 0 &&
+                      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                       mount("none", "/proc", "tmpfs", 0, "size=16k") == 0 && access("/proc/self", F_OK) != 0;
         if (!hidden) _exit(2);
         LoadHiScore();
@@ -288,7 +288,7 @@ TEST_F(HiScoreReplaceTest, SavesWithoutProc) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "expected 9 to become the best";
     std::string after = ReadFileBytes(kFile);
     EXPECT_EQ(after, Bytes({0x09, 0, 0, 0})) << "expected the file [09 00 00 00], got " << HexBytes(after);
-    EXPECT_EQ(NamesBesidesTheLock(), Names({kFile})) << "expected no temporary file left";
+    EXPECT_EQ(NamesInFolder(), Names({kFile})) << "expected no temporary file left";
 }
 
 // Two copies of the game share one file; both read 10 at start, one scores
@@ -338,7 +338,7 @@ TEST_F(HiScoreReplaceTest, TwoCopiesSavingNeverLowerTheBest) {
                               << HexBytes(after);
             }
         }
-        ASSERT_EQ(NamesBesidesTheLock(), Names({kFile})) << "round " << round << ": expected no temporary file";
+        ASSERT_EQ(NamesInFolder(), Names({kFile})) << "round " << round << ": expected no temporary file";
     }
     EXPECT_EQ(wrong, 0) << "expected every round to end at 12";
     std::printf("%d rounds of two saving copies, %d ended below 12\n", kRounds, wrong);

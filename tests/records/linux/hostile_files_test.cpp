@@ -32,6 +32,7 @@ constexpr gid_t kSharedGroup = 4242;
 
 bool AsRoot() { return geteuid() == 0; }
 uid_t Player() { return AsRoot() ? 65534 : geteuid(); }
+uid_t Planter();
 gid_t PlayerGroup() { return AsRoot() ? 65534 : getegid(); }
 
 void Plant(const char* name, const std::string& bytes, uid_t owner, mode_t mode) {
@@ -72,6 +73,7 @@ struct Trap {
     int32_t score;     // offered to SaveHiScore
     const char* note;  // a piece of the note that says why, or "" for none
     std::vector<std::pair<const char*, std::string>> after;  // name and what it must be
+    uid_t (*ownerAfter)() = nullptr;                         // of HiScore.dat, where it matters
 };
 
 void PrintTo(const Trap& row, std::ostream* out) { *out << row.name; }
@@ -195,6 +197,52 @@ const Trap kTraps[] = {
      9,
      "not saved: the file is read-only",
      {{"HiScore.dat", "file [03 00 00 00]"}}},
+    // Root played once in the player's folder: its file, which the player
+    // may not write but may replace, is replaced by one of the player's.
+    {"RootsFileInPlayersFolder",
+     true,
+     [] { Plant("HiScore.dat", k03, 0, 0644); },
+     Action::PlayOnce,
+     3,
+     9,
+     "",
+     {{"HiScore.dat", "file [09 00 00 00]"}},
+     Player},
+    {"RootsUnreadableFile",
+     true,
+     [] { Plant("HiScore.dat", k03, 0, 0600); },
+     Action::PlayOnce,
+     5,
+     9,
+     "HiScore.dat: not read: Permission denied",
+     {{"HiScore.dat", "file [09 00 00 00]"}},
+     Player},
+    // In a sticky folder only a file's owner may replace it.
+    {"AnotherUsersFileInStickyFolder",
+     true,
+     [] {
+         Plant("HiScore.dat", k03, kPlanter, 0644);
+         ASSERT_EQ(chmod(".", 01777), 0);
+     },
+     Action::PlayOnce,
+     3,
+     9,
+     "not saved: cannot put a copy in the place of a file it cannot lock",
+     {{"HiScore.dat", "file [03 00 00 00]"}},
+     Planter},
+    // A snapshot of the folder made with hard links keeps its old best.
+    {"HardLinkedElsewhere",
+     false,
+     [] {
+         Plant("HiScore.dat", k03, Player(), 0644);
+         ASSERT_EQ(link("HiScore.dat", "snapshot.dat"), 0);
+     },
+     Action::PlayOnce,
+     3,
+     9,
+     "",
+     {{"HiScore.dat", "file [09 00 00 00]"}, {"snapshot.dat", "file [03 00 00 00]"}},
+     Player},
 };
 
 struct Outcome {
@@ -282,8 +330,12 @@ TEST_P(HostileFilesTest, NoWaitNoWriteThroughATrap) {
     for (const auto& [name, want] : row.after) {
         EXPECT_EQ(Describe(name), want) << "expected " << name << " to be " << want;
     }
+    struct stat status {};
+    if (row.ownerAfter != nullptr && lstat("HiScore.dat", &status) == 0) {
+        EXPECT_EQ(status.st_uid, row.ownerAfter())
+            << "expected HiScore.dat to belong to " << row.ownerAfter();
+    }
     for (const std::string& name : DirectoryNames()) {
-        if (name == ".HiScore.dat.lock") continue;  // the save's lock stays
         EXPECT_EQ(name.find("HiScore.dat."), std::string::npos) << "expected no temporary file, got " << name;
     }
 }
@@ -301,8 +353,8 @@ struct Neighbour {
     const char* path;  // of the neighbour file
     uid_t (*owner)();
     std::string bytes;
-    bool linked;    // "HiScore.dat" is a link to store/best.dat
-    bool swept;     // a leftover of the game's that the start removes
+    bool linked;  // "HiScore.dat" is a link to store/best.dat
+    bool swept;   // a leftover of the game's that the start removes
 };
 
 void PrintTo(const Neighbour& row, std::ostream* out) { *out << row.name; }
@@ -392,6 +444,13 @@ TEST_F(ScratchDirTest, SharedGroupFolderKeepsTheGroup) {
     waitpid(child, &wait_status, 0);
     EXPECT_EQ(Describe("HiScore.dat"), "file [0A 00 00 00]")
         << "expected the other member's save of 10 to work";
+
+    // The first member again, over the file the other one's save made.
+    Trap again{"", false, {}, Action::PlayOnce, 10, 11, "", {}};
+    Outcome third = RunAsPlayer(again, {kSharedGroup});
+    ASSERT_TRUE(third.finished);
+    EXPECT_EQ(third.notes, "") << "expected the member's second save to work";
+    EXPECT_EQ(Describe("HiScore.dat"), "file [0B 00 00 00]");
 }
 
 }  // namespace
