@@ -13,8 +13,9 @@
 #include <ctime>
 #include <vector>
 
+#include "measure/font_settings.h"
 #include "measure/layout.h"
-#include "measure/run.h"
+#include "measure/number_field.h"
 #include "platform/kit.h"
 #include "records/settings.h"
 

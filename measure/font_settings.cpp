@@ -1,5 +1,5 @@
 // Hands the font choices of the settings to the kit's default font.
-#include "measure/run.h"
+#include "measure/font_settings.h"
 #include "platform/kit.h"
 
 namespace {

@@ -62,8 +62,8 @@ inline constexpr const char* kNumberCharacters = "-0123456789";
 
 // Everything the screen ever draws, for choosing a face that has a glyph for
 // each of its characters.
-inline constexpr const char* kDrawnTexts[] = {kInstruction.text,  kCountLabel.text,  kHiScoreLabel.text,
-                                              kTimeLabel.text,    kResultLabel.text, kRateSuffix,
+inline constexpr const char* kDrawnTexts[] = {kInstruction.text, kCountLabel.text,  kHiScoreLabel.text,
+                                              kTimeLabel.text,   kResultLabel.text, kRateSuffix,
                                               kNumberCharacters};
 
 }  // namespace layout

@@ -4,8 +4,8 @@
 
 #include "measure/layout.h"
 #include "measure/number_field.h"
-#include "measure/run.h"
 #include "platform/kit.h"
+#include "records/settings.h"
 
 int FormatDecimal(int value, char (&text)[kFieldTextSize]) {
     const auto result = std::to_chars(text, text + kFieldTextSize - 1, value);

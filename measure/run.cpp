@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "measure/font_settings.h"
 #include "measure/layout.h"
 #include "measure/number_field.h"
 #include "platform/kit.h"

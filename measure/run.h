@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "records/settings.h"
-
 // Presses counted in the current run; reset when the run's clock starts.
 extern int32_t PressCount;
 // PressCount / 10 of the current or latest run.
@@ -13,8 +11,3 @@ extern int32_t Score;
 // Runs one measurement to its end, or until the window has been closed, and
 // returns with the result on the screen.
 void RunMeasurement();
-// Clears a box 20 pixels wide per character of the value's decimal text,
-// from (x, y) to bottom, and draws the value there.
-void DrawNumberField(int value, int x, int y, int bottom);
-// Hands the font choices of settings to the kit's default font.
-void ApplyFontSettings(const struct Settings& settings);

@@ -1,4 +1,5 @@
-// The names of the game's own temporary files beside "HiScore.dat".
+// The names of the game's own temporary files beside the file they stand in
+// for: a hi-score save's new bytes, and on Windows an old log moved aside.
 //
 // A save writes the new bytes to a temporary file in the same folder and
 // renames it over the old file. Its name is one nobody picks for a file of

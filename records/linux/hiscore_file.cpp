@@ -228,8 +228,6 @@ int OpenFolder(const std::string& directory) {
     return dirFd;
 }
 
-bool AlwaysReplace(const unsigned char[4], int) { return true; }
-
 }  // namespace
 
 int ReadHiScoreFile(unsigned char bytes[4]) {
@@ -247,10 +245,6 @@ int ReadHiScoreFile(unsigned char bytes[4]) {
         return -1;
     }
     return ReadTarget(target, bytes);
-}
-
-int ReplaceHiScoreFile(const unsigned char bytes[4]) {
-    return ReplaceHiScoreFileUnderLock(bytes, AlwaysReplace) < 0 ? -1 : 0;
 }
 
 int ReplaceHiScoreFileUnderLock(const unsigned char bytes[4], HiScoreReplaceRule rule) {

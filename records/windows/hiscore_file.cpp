@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-
 #include <string>
 
 #include "records/file_notes.h"
@@ -41,8 +40,6 @@ bool HeldByAnother(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
 }
 
-std::wstring NewTemporaryName() { return RandomTemporaryName(kHiScoreName); }
-
 // Removes the game's leftover temporary files: regular files of exactly the
 // temporary shape and at most four bytes. One still open for a save is not
 // removable, and the lock keeps other copies' saves apart from this sweep.
@@ -52,8 +49,10 @@ void SweepTemporaries() {
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         char name[MAX_PATH] = {};
-        bool ascii = WideCharToMultiByte(CP_UTF8, 0, found.cFileName, -1, name, sizeof name, nullptr, nullptr) > 0;
-        bool plain = (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+        bool ascii =
+            WideCharToMultiByte(CP_UTF8, 0, found.cFileName, -1, name, sizeof name, nullptr, nullptr) > 0;
+        bool plain =
+            (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
         if (ascii && plain && found.nFileSizeHigh == 0 && found.nFileSizeLow <= 4 &&
             IsTemporaryNameFor(kHiScoreName, name)) {
             DeleteFileW(found.cFileName);
@@ -63,8 +62,8 @@ void SweepTemporaries() {
 }
 
 int ReadUnlocked(unsigned char bytes[4]) {
-    HANDLE file = CreateFileW(kHiScoreFile, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file = CreateFileW(kHiScoreFile, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return -1;
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
@@ -88,7 +87,8 @@ int ReadUnlocked(unsigned char bytes[4]) {
 // program holds either for up to about a second. The last error, or 0.
 DWORD MoveIntoPlace(const std::wstring& temporary) {
     for (DWORD waited = 0;; waited += kRetryStepMs) {
-        if (MoveFileExW(temporary.c_str(), kHiScoreFile, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (MoveFileExW(temporary.c_str(), kHiScoreFile,
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return 0;
         }
         DWORD error = GetLastError();
@@ -97,15 +97,10 @@ DWORD MoveIntoPlace(const std::wstring& temporary) {
     }
 }
 
-}  // namespace
-
-int ReadHiScoreFile(unsigned char bytes[4]) {
-    HiScoreLock lock;
-    if (lock.Held()) SweepTemporaries();
-    return ReadUnlocked(bytes);
-}
-
-int ReplaceHiScoreFile(const unsigned char bytes[4]) {
+// Replaces the file with the four bytes so that at every moment it holds
+// either its old bytes or the new ones. 0 on success; -1 keeps the old file
+// and leaves nothing behind.
+int Replace(const unsigned char bytes[4]) {
     DWORD old = GetFileAttributesW(kHiScoreFile);
     // A file marked read-only keeps its bytes, as it does elsewhere. A folder's
     // read-only mark means nothing to Windows; a folder that denies writing
@@ -122,8 +117,9 @@ int ReplaceHiScoreFile(const unsigned char bytes[4]) {
     std::wstring temporary;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < kNameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = NewTemporaryName();
-        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        temporary = RandomTemporaryName(kHiScoreName);
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
         DWORD error = GetLastError();
         if (file == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
             NoteFile("%s: not saved: cannot create a file beside it: %s", kHiScoreName,
@@ -143,7 +139,8 @@ int ReplaceHiScoreFile(const unsigned char bytes[4]) {
     }
     if (!written) {
         DeleteFileW(temporary.c_str());
-        NoteFile("%s: not saved: cannot write the new bytes: %s", kHiScoreName, Win32ErrorText(error).c_str());
+        NoteFile("%s: not saved: cannot write the new bytes: %s", kHiScoreName,
+                 Win32ErrorText(error).c_str());
         return -1;
     }
     error = MoveIntoPlace(temporary);
@@ -153,6 +150,14 @@ int ReplaceHiScoreFile(const unsigned char bytes[4]) {
         return -1;
     }
     return 0;
+}
+
+}  // namespace
+
+int ReadHiScoreFile(unsigned char bytes[4]) {
+    HiScoreLock lock;
+    if (lock.Held()) SweepTemporaries();
+    return ReadUnlocked(bytes);
 }
 
 int ReplaceHiScoreFileUnderLock(const unsigned char bytes[4], HiScoreReplaceRule rule) {
@@ -165,5 +170,5 @@ int ReplaceHiScoreFileUnderLock(const unsigned char bytes[4], HiScoreReplaceRule
     unsigned char current[4] = {};
     int count = ReadUnlocked(current);
     if (!rule(current, count)) return 0;
-    return ReplaceHiScoreFile(bytes) == 0 ? 1 : -1;
+    return Replace(bytes) == 0 ? 1 : -1;
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "measure/run.h"
+#include "records/settings.h"
 #include "records/hiscore.h"
 #include "tests/kit/kit_fixture.h"
 

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "tests/support/scratch_dir.h"
+#include "measure/number_field.h"
 #include "tests/measure/expected_calls.h"
 
 namespace {

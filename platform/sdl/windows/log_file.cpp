@@ -46,14 +46,12 @@ bool PlainFileWithOneName(HANDLE file) {
            info.nNumberOfLinks == 1;
 }
 
-std::wstring MovedAsideName(const char* name) { return RandomTemporaryName(name); }
-
 // Moves the old log to a fresh hidden name and deletes it there. False when
 // it stays at its name (another program holds it without letting it be
 // deleted, or the folder refuses).
 bool MoveOldLogAside(const char* name, const std::wstring& wide) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::wstring aside = MovedAsideName(name);
+        std::wstring aside = RandomTemporaryName(name);  // hidden, random, as a save's
         // No MOVEFILE_REPLACE_EXISTING: a name that is taken is not ours.
         if (MoveFileExW(wide.c_str(), aside.c_str(), 0)) {
             // Gone at once, or when the copy that holds it lets go; if the
