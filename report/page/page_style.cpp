@@ -4,10 +4,11 @@
 // every mark of a chart 3:1.
 const char kPageStyle[] =
     ":root{color-scheme:light dark;--bg:#fff;--fg:#1b1b1b;--muted:#4a4a4a;--card:#f1f3f6;--line:#c4cad2;"
-    "--grid:#dde1e6;--last:#1c5fa8;--best:#a04e08;--bar:#2b7439;--moving:#0b2f5a;--cut:#b3261e;--hi:#5c5c5c}"
+    "--grid:#dde1e6;--last:#1c5fa8;--best:#a04e08;--bar:#2b7439;--moving:#0b2f5a;--cut:#b3261e;--hi:#5c5c5c;"
+    "--up:#1d6b2c}"
     "@media (prefers-color-scheme:dark){:root{--bg:#15181c;--fg:#e9ecef;--muted:#bcc3cb;--card:#222830;"
     "--line:#4a535e;--grid:#323941;--last:#78b6ff;--best:#ffae5e;--bar:#79d28c;--moving:#d6e9ff;"
-    "--cut:#ff8a80;--hi:#aab2bb}}"
+    "--cut:#ff8a80;--hi:#aab2bb;--up:#79d28c}}"
     "*{box-sizing:border-box}"
     "body{font-family:system-ui,sans-serif;line-height:1.4;margin:0 auto;padding:12px 16px "
     "32px;max-width:880px;"
@@ -28,17 +29,23 @@ const char kPageStyle[] =
     ".curve{stroke-width:2.5;stroke-linejoin:round}.curve.last{stroke:var(--last)}"
     ".curve.best{stroke:var(--best);stroke-dasharray:7 4}.bar.interval{fill:var(--bar)}"
     "circle.best{fill:var(--best)}circle.mean{fill:var(--last)}.moving{stroke:var(--moving);stroke-width:2}"
-    ".hi-score{stroke:var(--hi);stroke-width:1.5;stroke-dasharray:4 3}.cut{fill:var(--cut)}"
+    ".fastest{stroke:var(--bar);stroke-width:1.5;stroke-dasharray:5 3}.cut{fill:var(--cut)}"
+    ".mark{stroke:var(--muted)}.change{font-weight:600}"
     ".key{display:flex;flex-wrap:wrap;gap:4px 18px;margin:.4em 0}"
     ".sw{display:inline-block;width:18px;height:4px;vertical-align:middle;margin-right:6px}"
     ".sw.dot{width:10px;height:10px;border-radius:50%}.sw.last{background:var(--last)}"
     ".sw.best{background:var(--best)}.sw.moving{background:var(--moving)}.sw.bar{background:var(--bar)}"
-    ".sw.hi{background:var(--hi)}.sw.cut{width:0;height:0;border:6px solid transparent;border-bottom:10px "
+    ".sw.fastest{background:var(--bar);height:2px}.sw.cut{width:0;height:0;border:6px solid "
+    "transparent;border-bottom:10px "
     "solid "
     "var(--cut);border-top:0;background:none}"
     ".scroll{overflow-x:auto;max-width:100%}"
     "table{border-collapse:collapse;min-width:100%}"
     "td,th{padding:4px 10px;text-align:right;border-bottom:1px solid var(--line);white-space:nowrap}"
     "td:first-child,th:first-child,.marks{text-align:left}"
+    "details{margin:.4em 0}summary{cursor:pointer;padding:4px 0}"
     // A chart drawn narrow keeps its labels readable: larger in its own units.
-    "@media (max-width:560px){.tick{font-size:22px}.axis-title{font-size:19px}}";
+    "@media (max-width:560px){.tick{font-size:22px}.axis-title{font-size:19px}"
+    // A phone shows When, Presses and Per second: the date and time on two lines.
+    "#runs td,#runs th{padding:4px 6px}#runs .when{white-space:normal;min-width:8.5em}"
+    "#runs .when span{white-space:nowrap}}";
