@@ -12,8 +12,8 @@ namespace {
 
 // The chart is taller than the others: the strip of runs cut short sits
 // between the dates and the axis title.
-constexpr int kProgressHeight = 330;
-constexpr int kCutStripBottom = 286;
+constexpr int kProgressHeight = 340;
+constexpr int kCutStripBottom = 298;
 constexpr int kCutStripHeight = 16;
 
 std::string N(long long value) { return std::to_string(value); }

@@ -76,13 +76,13 @@ void DrawValueAxis(std::string* page, const ValueAxis& axis, const char* title) 
 }
 
 void DrawXTick(std::string* page, double x, const std::string& label, const char* anchor) {
-    *page += "<text class=\"tick\" x=\"" + Px(x) + "\" y=\"" + N(kPlotBottom + 24) + "\" text-anchor=\"" +
+    *page += "<text class=\"tick\" x=\"" + Px(x) + "\" y=\"" + N(kPlotBottom + 36) + "\" text-anchor=\"" +
              anchor + "\">" + label + "</text>\n";
 }
 
 void DrawXTitle(std::string* page, const std::string& title, int height) {
     *page += "<text class=\"axis-title\" x=\"" + N((kPlotLeft + kPlotRight) / 2) + "\" y=\"" +
-             N(height - 14) + "\" text-anchor=\"middle\">" + title + "</text>\n";
+             N(height - 12) + "\" text-anchor=\"middle\">" + title + "</text>\n";
 }
 
 void DrawXMark(std::string* page, double x) {

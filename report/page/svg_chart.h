@@ -6,7 +6,7 @@
 #include <string>
 
 constexpr int kChartWidth = 640;
-constexpr int kChartHeight = 300;
+constexpr int kChartHeight = 316;
 constexpr int kPlotLeft = 84;
 constexpr int kPlotRight = 624;
 constexpr int kPlotTop = 14;

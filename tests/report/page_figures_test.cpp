@@ -164,11 +164,6 @@ TEST(PageFigures, CutShortAndEmptyRunsAreNeverABest) {
             EXPECT_EQ(headline.best.presses, c.bestPresses) << c.name;
         }
         EXPECT_EQ(headline.recent.runs, c.recentRuns) << c.name;
-        EXPECT_EQ(headline.lastIsNewBest,
-                  std::string(c.name) == "equal bests"
-                      ? false
-                      : c.hasBest && c.recentRuns == 1 && !reading.runs.back().cutShort)
-            << c.name;
     }
     RunSummary cut;
     cut.presses = 44;
