@@ -1,6 +1,7 @@
 #include "report/history_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "records/run_history.h"
@@ -54,15 +55,29 @@ bool IsTimeStamp(std::string_view text) {
 }
 
 // The rhythm's figures a summary keeps, so that they can be followed over
-// runs once the press times are gone.
+// runs once the press times are gone: one pass for the spread, one for the
+// fastest second (the histogram is only drawn for the last run).
 void NoteRhythm(RunDetail* run) {
     RunSummary& summary = run->summary;
-    if (run->pressMs.empty()) return;
-    Rhythm rhythm = RhythmOf(run->pressMs);
-    summary.lastPressMs = run->pressMs.back();
-    summary.fastestSecond = rhythm.fastestSecond;
-    if (rhythm.intervals >= 2 && rhythm.meanMs > 0) {
-        summary.spreadPermille = static_cast<int>(1000 * rhythm.deviationMs / rhythm.meanMs + 0.5);
+    const std::vector<int>& times = run->pressMs;
+    if (times.empty()) return;
+    summary.lastPressMs = times.back();
+    double sum = 0, squares = 0;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        double gap = times[i] - times[i - 1];
+        sum += gap;
+        squares += gap * gap;
+    }
+    std::size_t intervals = times.size() - 1;
+    if (intervals >= 2 && sum > 0) {
+        double mean = sum / static_cast<double>(intervals);
+        double variance = std::max(0.0, squares / static_cast<double>(intervals) - mean * mean);
+        summary.spreadPermille = static_cast<int>(1000 * std::sqrt(variance) / mean + 0.5);
+    }
+    std::size_t end = 0;
+    for (std::size_t begin = 0; begin < times.size(); ++begin) {
+        while (end < times.size() && times[end] - times[begin] < 1000) ++end;
+        summary.fastestSecond = std::max(summary.fastestSecond, static_cast<int>(end - begin));
     }
 }
 

@@ -133,7 +133,7 @@ void AppendProgressChart(std::string* page, const Progress& progress) {
         if (column.cutShort > 0) {
             // A count, in a strip of its own under the dates: not a value on the rate's axis.
             double height = std::max(2.0, kCutStripHeight * static_cast<double>(column.cutShort) / mostCut);
-            double barWidth = std::max(1.5, width - 1);
+            double barWidth = std::clamp(width - 1, 1.5, 10.0);
             *page += "<rect class=\"cut\" x=\"" + Px(x - barWidth / 2) + "\" y=\"" +
                      Px(kCutStripBottom - height) + "\" width=\"" + Px(barWidth) + "\" height=\"" +
                      Px(height) + "\"/>";
