@@ -73,8 +73,8 @@ shoot() {
 }
 # The heights hold the whole page at each width.
 # preferredColorScheme: 0 dark, 1 light.
-shoot 1280 1 2250 "$WORKDIR/wide.png" && shoot 400 1 2900 "$WORKDIR/phone.png" &&
-  shoot 1280 0 2250 "$WORKDIR/wide-dark.png" && shoot 400 0 2900 "$WORKDIR/phone-dark.png" ||
+shoot 1280 1 2900 "$WORKDIR/wide.png" && shoot 400 1 3900 "$WORKDIR/phone.png" &&
+  shoot 1280 0 2900 "$WORKDIR/wide-dark.png" && shoot 400 0 3900 "$WORKDIR/phone-dark.png" ||
   fail "chromium could not take the pictures"
 mkdir -p "$root/docs"
 # Without metadata the files change only when the pictures do.
