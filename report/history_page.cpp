@@ -71,13 +71,19 @@ void AppendProgress(std::string* page, const HistoryReading& reading) {
     *page += "<p class=\"muted\" id=\"progress-note\" data-days=\"" + N(days) + "\" data-span=\"" + unit +
              "\" data-cut-short=\"" + N(cutShort) + "\" data-no-presses=\"" + N(noPresses) + "\">From " +
              HumanDay(progress.firstDay) + " to " + HumanDay(progress.lastDay) + " (" +
-             (days == 1 ? std::string("one day") : N(days) + " days") + "), a column a " + unit +
+             (days == 1 ? std::string("one day") : Grouped(days) + " days") + "), a column a " + unit +
              ". Runs cut short and runs without presses are left out of bests and means";
     if (cutShort > 0)
-        *page += "; " + N(cutShort) + (cutShort == 1 ? " run was" : " runs were") + " cut short";
+        *page += "; " + Grouped(cutShort) + (cutShort == 1 ? " run was" : " runs were") + " cut short";
     if (noPresses > 0)
-        *page += "; " + N(noPresses) + (noPresses == 1 ? " run had" : " runs had") + " no presses";
+        *page += "; " + Grouped(noPresses) + (noPresses == 1 ? " run had" : " runs had") + " no presses";
     *page += ".</p>\n";
+    *page += "<h3>Steadiness " + std::string(SpanName(progress.span)) +
+             "</h3>\n<p class=\"key\"><span><i class=\"sw steady\"></i>spread of the intervals between "
+             "presses, the "
+             "mean of the " +
+             unit + "'s finished runs (lower is steadier)</span></p>\n";
+    AppendSteadinessChart(page, progress);
     AppendProgressTable(page, progress);
 }
 
@@ -92,13 +98,13 @@ std::string BuildHistoryPage(const HistoryReading& reading, long long today) {
     page.reserve(96 * 1024);
     AppendHead(&page);
     page += "<p id=\"summary\" data-runs=\"" + N(reading.runsRead) + "\" data-unreadable=\"" +
-            N(reading.unreadable) + "\">" + N(reading.runsRead) + (reading.runsRead == 1 ? " run" : " runs") +
-            " on record";
+            N(reading.unreadable) + "\">" + Grouped(reading.runsRead) +
+            (reading.runsRead == 1 ? " run" : " runs") + " on record";
     if (reading.anyDropped)
-        page += " (the last " + N(static_cast<long long>(reading.runs.size())) + " shown)";
+        page += " (the last " + Grouped(static_cast<long long>(reading.runs.size())) + " shown)";
     page += ".</p>\n";
     if (reading.unreadable > 0) {
-        page += "<p class=\"note\" id=\"unreadable\">" + N(reading.unreadable) +
+        page += "<p class=\"note\" id=\"unreadable\">" + Grouped(reading.unreadable) +
                 (reading.unreadable == 1 ? " line was" : " lines were") +
                 " left out: no game could have written " + (reading.unreadable == 1 ? "it" : "them") +
                 " (damaged, impossible counts or times, or dates that do not exist or lie ahead of the "

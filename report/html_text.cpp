@@ -71,3 +71,9 @@ std::string OneDecimal(double value) {
     if (tenths < 0) tenths = -tenths;
     return sign + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
+
+std::string Grouped(long long value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return (value < 0 ? "-" : "") + digits;
+}

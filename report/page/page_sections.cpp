@@ -121,10 +121,10 @@ void AppendHeadline(std::string* page, const Headline& headline) {
     Card(page, "Streak", "streak",
          " data-days=\"" + N(headline.streakDays) + "\" data-today=\"" + N(headline.runsToday) +
              "\" data-runs=\"" + N(headline.runsInAll) + "\"",
-         Plural(headline.streakDays, "day", "days"),
+         Grouped(headline.streakDays) + (headline.streakDays == 1 ? " day" : " days"),
          (headline.streakDays > 0 ? std::string("in a row with a run")
                                   : "since the last run, " + HumanDay(headline.lastDay)) +
-             "; " + Plural(headline.runsToday, "run", "runs") + " today, " + N(headline.runsInAll) +
+             "; " + Plural(headline.runsToday, "run", "runs") + " today, " + Grouped(headline.runsInAll) +
              " in all");
     *page += "</dl>\n";
 }

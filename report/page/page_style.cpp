@@ -30,6 +30,8 @@ const char kPageStyle[] =
     ".curve.best{stroke:var(--best);stroke-dasharray:7 4}.bar.interval{fill:var(--bar)}"
     "circle.best{fill:var(--best)}circle.mean{fill:var(--last)}.moving{stroke:var(--moving);stroke-width:2}"
     ".fastest{stroke:var(--bar);stroke-width:1.5;stroke-dasharray:5 3}.cut{fill:var(--cut)}"
+    ".steady-line{stroke:var(--last);stroke-width:1.5}circle.steady{fill:var(--last)}.sw.steady{background:"
+    "var(--last)}"
     ".mark{stroke:var(--muted)}.change{font-weight:600}"
     ".key{display:flex;flex-wrap:wrap;gap:4px 18px;margin:.4em 0}"
     ".sw{display:inline-block;width:18px;height:4px;vertical-align:middle;margin-right:6px}"

@@ -145,6 +145,36 @@ void AppendProgressChart(std::string* page, const Progress& progress) {
     CloseChart(page);
 }
 
+void AppendSteadinessChart(std::string* page, const Progress& progress) {
+    long long high = 1;
+    for (const ProgressColumn& column : progress.columns) {
+        if (column.spreadRuns > 0)
+            high = std::max(high, static_cast<long long>(std::ceil(column.spreadPermille)));
+    }
+    ValueAxis axis = FitAxis(0, high, true, true);
+    DayScale scale{progress.columns.front().firstDay, progress.columns.back().lastDay + 1};
+    OpenChart(page, "steadiness",
+              std::string("Steadiness ") + SpanName(progress.span) +
+                  ": the spread of the intervals between presses, in % of their mean; lower is steadier");
+    DrawValueAxis(page, axis, "spread (%)");
+    std::string line;
+    std::string dots;
+    for (const ProgressColumn& column : progress.columns) {
+        if (column.spreadRuns == 0) continue;
+        double x =
+            scale.X((static_cast<double>(column.firstDay) + static_cast<double>(column.lastDay) + 1) / 2);
+        std::string y = Px(YOf(axis, column.spreadPermille));
+        line += (line.empty() || column.movingBreaks ? "M" : " L") + Px(x) + " " + y;
+        dots += "<circle class=\"steady\" data-day=\"" + IsoDay(column.firstDay) + "\" data-spread=\"" +
+                OneDecimal(column.spreadPermille / 10) + "\" cx=\"" + Px(x) + "\" cy=\"" + y +
+                "\" r=\"2.5\"/>\n";
+    }
+    *page += "<path class=\"steady-line\" fill=\"none\" d=\"" + line + "\"/>\n" + dots;
+    DateTicks(page, scale);
+    DrawXTitle(page, SpanUnit(progress.span));
+    CloseChart(page);
+}
+
 void AppendProgressTable(std::string* page, const Progress& progress) {
     *page +=
         "<details id=\"progress-values\"><summary>The values as a table</summary>\n"

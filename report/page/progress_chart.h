@@ -11,4 +11,7 @@
 #include "report/page/page_figures.h"
 
 void AppendProgressChart(std::string* page, const Progress& progress);
+// Each column's mean spread of the intervals between presses: the rhythm's
+// steadiness over time, under the rate's chart.
+void AppendSteadinessChart(std::string* page, const Progress& progress);
 void AppendProgressTable(std::string* page, const Progress& progress);

@@ -71,6 +71,14 @@ TEST(Page, StandsAlone) {
     EXPECT_NE(page.find("cut short"), std::string::npos);
 }
 
+TEST(Page, GroupsThousands) {
+    EXPECT_EQ(Grouped(0), "0");
+    EXPECT_EQ(Grouped(999), "999");
+    EXPECT_EQ(Grouped(1000), "1,000");
+    EXPECT_EQ(Grouped(100000), "100,000");
+    EXPECT_EQ(Grouped(1234567), "1,234,567");
+}
+
 TEST(Page, EscapesText) {
     EXPECT_EQ(Escaped("<a href='x'>&\"</a>"), "&lt;a href=&#39;x&#39;&gt;&amp;&quot;&lt;/a&gt;");
     EXPECT_EQ(Escaped("caf\xC3\xA9 \xFF\xC0\xAF\x01"),

@@ -84,6 +84,22 @@ function fastestSecond(times) {
   return fastest;
 }
 
+// A run's spread of intervals in per mille of their mean, as the report keeps it.
+function spreadPermille(times) {
+  if (times.length < 3) return null;
+  let sum = 0;
+  let squares = 0;
+  for (let i = 1; i < times.length; i++) {
+    const gap = times[i] - times[i - 1];
+    sum += gap;
+    squares += gap * gap;
+  }
+  if (sum <= 0) return null;
+  const average = sum / (times.length - 1);
+  const variance = Math.max(0, squares / (times.length - 1) - average * average);
+  return Math.trunc((1000 * Math.sqrt(variance)) / average + 0.5);
+}
+
 function rhythm(times) {
   const gaps = times.slice(1).map((t, i) => t - times[i]);
   const average = gaps.length ? mean(gaps) : 0;
@@ -139,7 +155,7 @@ function progressOf(runs) {
   for (const run of runs) {
     const key = columnOf(run.day);
     const column = columns.get(key) ?? { day: isoDay(startOf(key)), finished: 0, cutShort: 0, noPresses: 0,
-                                         best: 0, sum: 0, moving: 0, fastest: 0 };
+                                         best: 0, sum: 0, moving: 0, fastest: 0, spreads: [] };
     columns.set(key, column);
     if (run.cutShort) { column.cutShort++; continue; }
     if (run.presses === 0) { column.noPresses++; continue; }
@@ -150,6 +166,8 @@ function progressOf(runs) {
     column.finished++;
     column.moving = mean(window);
     column.fastest = Math.max(column.fastest, fastestSecond(run.times));
+    const spread = spreadPermille(run.times);
+    if (spread !== null) column.spreads.push(spread);
   }
   const progress = [...columns.entries()].sort((a, b) => a[0] - b[0]).map(([, c]) => ({
     day: c.day, finished: c.finished, cutShort: c.cutShort, noPresses: c.noPresses,
@@ -157,6 +175,7 @@ function progressOf(runs) {
     mean: c.finished ? oneDecimal(c.sum / c.finished / 10) : null,
     moving: c.finished ? oneDecimal(c.moving / 10) : null,
     fastest: c.finished ? c.fastest : null,
+    spread: c.spreads.length ? oneDecimal(mean(c.spreads) / 10) : null,
   }));
   return { span, progress };
 }

@@ -65,14 +65,16 @@ function checkFixtureByHand(seen) {
 
 function checkNumbers(name, seen, want) {
   for (const key of ['recent', 'week', 'best', 'streak', 'newBest', 'lastRun', 'curves', 'fatigue', 'span', 'progress']) {
-    same(`${name}: ${key}`, want[key], seen[key]);
+    same(`${name}: ${key}`, key === 'progress' ? want[key].map(({ spread, ...column }) => column) : want[key], seen[key]);
   }
   for (const key of Object.keys(want.rhythm)) same(`${name}: rhythm ${key}`, want.rhythm[key], seen.rhythm[key]);
   same(`${name}: table`, want.table, seen.table.map(({ text, ...row }) => row));
   same(`${name}: progress table rows`, want.progress.length, seen.progressRows);
   if (!seen.progressTitle.endsWith(`by ${want.span}`)) fail(`${name}: progress titled "${seen.progressTitle}", expected by ${want.span}`);
   if (seen.progress.length > 160) fail(`${name}: ${seen.progress.length} progress columns, expected at most 160`);
-  same(`${name}: charts with a title first`, 3, seen.titledCharts);
+  same(`${name}: steadiness`, want.progress.filter((c) => c.spread !== null).map(({ day, spread }) => ({ day, spread })),
+       seen.steadiness);
+  same(`${name}: charts with a title first`, 4, seen.titledCharts);
   same(`${name}: scripts`, 0, seen.scripts);
   same(`${name}: security policy`, "default-src 'none'; style-src 'unsafe-inline'", seen.policy);
 }

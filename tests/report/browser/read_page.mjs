@@ -92,6 +92,7 @@ export function readPage() {
       noPresses: Number(g.dataset.noPresses), best: g.dataset.best ?? null, mean: g.dataset.mean ?? null,
       moving: g.dataset.moving ?? null, fastest: g.dataset.fastest === undefined ? null : Number(g.dataset.fastest),
     })),
+    steadiness: [...document.querySelectorAll('#steadiness circle.steady')].map((c) => ({ day: c.dataset.day, spread: c.dataset.spread })),
     progressRows: document.querySelectorAll('#progress-table tr').length - 1,
     table: [...document.querySelectorAll('#runs tr[data-when]')].map((row) => {
       const cells = [...row.cells].map((cell) => cell.textContent);
