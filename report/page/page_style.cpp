@@ -17,7 +17,7 @@ const char kPageStyle[] =
     ".4em}h3{font-size:1.05em;margin:1.4em 0 .3em}"
     "p{margin:.4em 0}.muted{color:var(--muted)}.note{color:var(--cut)}"
     ".new-best{font-weight:700;color:var(--best)}"
-    ".cards{display:grid;grid-template-columns:repeat(auto-fit,minmax(180px,1fr));gap:10px;margin:.6em 0}"
+    ".cards{display:grid;grid-template-columns:repeat(auto-fit,minmax(160px,1fr));gap:10px;margin:.6em 0}"
     ".cards div{background:var(--card);border-radius:8px;padding:10px 12px}"
     ".cards dt{font-size:.9em;color:var(--muted)}.cards dd{margin:0}"
     ".big{display:block;font-size:1.9em;font-weight:700;line-height:1.2}"
@@ -44,7 +44,9 @@ const char kPageStyle[] =
     "td:first-child,th:first-child,.marks{text-align:left}"
     "details{margin:.4em 0}summary{cursor:pointer;padding:4px 0}"
     // A chart drawn narrow keeps its labels readable: larger in its own units.
-    "@media (max-width:560px){.tick{font-size:22px}.axis-title{font-size:19px}"
+    "@media (max-width:560px){.tick{font-size:22px}.axis-title{font-size:19px}.cards{gap:8px}.cards "
+    "div{padding:8px 10px}"
+    ".cards dd{font-size:.92em}.big{font-size:1.6em}"
     // A phone shows When, Presses and Per second: the date and time on two lines.
     "#runs td,#runs th{padding:4px 6px}#runs .when{white-space:normal;min-width:8.5em}"
     "#runs .when span{white-space:nowrap}}";

@@ -7,6 +7,7 @@
 
 #include "report/history_page.h"
 #include "report/html_text.h"
+#include "report/page/calendar.h"
 #include "report/run_figures.h"
 
 namespace {
@@ -69,6 +70,18 @@ TEST(Page, StandsAlone) {
         EXPECT_EQ(page.find(outside), std::string::npos) << "found " << outside;
     }
     EXPECT_NE(page.find("cut short"), std::string::npos);
+}
+
+// After the autumn clock change 02:30 comes before 02:10: that day's times
+// carry their offset; a day without a change does not.
+TEST(Page, TimesOnADayWithAClockChangeShowTheirOffset) {
+    std::string page = BuildHistoryPage(Read("2026-10-24T20:00:00+02:00,3,0,5,10,no,7 8 9\n"
+                                             "2026-10-25T02:30:05+02:00,3,0,5,10,no,7 8 9\n"
+                                             "2026-10-25T02:10:40+01:00,3,0,5,10,no,7 8 9\n"),
+                                        DayNumber(2026, 10, 25));
+    EXPECT_NE(page.find("02:30:05 UTC+02:00"), std::string::npos);
+    EXPECT_NE(page.find("02:10:40 UTC+01:00"), std::string::npos);
+    EXPECT_NE(page.find("20:00:00</span>"), std::string::npos) << "the day before had no change";
 }
 
 TEST(Page, GroupsThousands) {
