@@ -1,9 +1,9 @@
-// The runs page in Debian's chromium, driven through playwright-core: at 1280
-// and 400 px, light and dark, the page never runs wider than the window (the
-// table scrolls inside itself), the numbers of the headline, the charts and
-// the table are those worked out from History.csv (history_model.mjs), and
-// axe-core finds no WCAG 2 A or AA violation. For the fixture, the one-run
-// history and 100,000 runs.
+// The runs page in Debian's chromium, driven through playwright-core: at 1280,
+// 400 and 320 px, light and dark, the page never runs wider than the window
+// (the table scrolls inside itself), no two pieces of text meet, the numbers
+// of the headline, the trends, the charts and the table are those worked out
+// from History.csv (history_model.mjs), and axe-core finds no WCAG 2 A or AA
+// violation. For the fixture and the histories made below.
 //   node page_check.mjs REPORT FIXTURE_CSV FIXTURE_HTML OUT_DIR
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';

@@ -13,7 +13,7 @@ export function readPage() {
   const curve = (series) => {
     const line = $(`#rate-chart .curve[data-series="${series}"]`);
     if (!line) return null;
-    const ms = line.dataset.ms.split(' ').map(Number);
+    const ms = (line.dataset.ms ?? '').split(' ').map(Number);
     return line.dataset.rates.split(' ').map((rate, i) => ({ ms: ms[i], rate }));
   };
   // Every piece of text drawn, as boxes: a line of an HTML text, or an SVG
