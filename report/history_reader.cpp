@@ -45,7 +45,8 @@ bool IsTimeStamp(std::string_view text) {
     }
     auto two = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
     int year = two(0) * 100 + two(2), month = two(5), day = two(8);
-    if (month < 1 || month > 12 || day < 1) return false;
+    // A computer's clock starts in 1970: no game stamped a run before.
+    if (year < 1970 || month < 1 || month > 12 || day < 1) return false;
     // The day must exist: 2026-02-30 is no date, not 2 March.
     if (day > DayNumber(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1) -
                   DayNumber(year, month, 1)) {

@@ -8,13 +8,15 @@ namespace {
 // The bins' start and width for intervals from shortest to slowest (the
 // slowest that is not among the slowest 1 %).
 void FitBins(Rhythm* rhythm, int shortest, int slowest) {
-    for (int power = 1;; power *= 10) {
-        for (int factor : {1, 2, 5}) {
-            int width = factor * power;
-            int from = shortest / width * width;
+    // In long long: a press time may have nine digits, and 29 bins of 500 ms
+    // times a power of ten pass an int's range.
+    for (long long power = 1;; power *= 10) {
+        for (long long factor : {1, 2, 5}) {
+            long long width = factor * power;
+            long long from = shortest / width * width;
             if (slowest < from + (kIntervalBins - 1) * width) {
-                rhythm->binMs = width;
-                rhythm->binFromMs = from;
+                rhythm->binMs = static_cast<int>(width);
+                rhythm->binFromMs = static_cast<int>(from);
                 return;
             }
         }

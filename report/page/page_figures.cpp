@@ -113,9 +113,13 @@ Headline HeadlineOf(const HistoryReading& reading, long long today) {
     return headline;
 }
 
-std::vector<CurvePoint> RateCurve(const std::vector<int>& pressMs) {
+std::vector<CurvePoint> RateCurve(const std::vector<int>& stampedMs) {
     std::vector<CurvePoint> curve;
-    if (pressMs.size() < 2) return curve;
+    if (stampedMs.size() < 2) return curve;
+    // A press stamped after the ten seconds (a late last pass) is drawn at
+    // their end, so that the curve never runs past the run.
+    std::vector<int> pressMs(stampedMs);
+    for (int& ms : pressMs) ms = std::min(ms, kRunMs);
     int first = pressMs.front(), last = pressMs.back();
     for (int at = first + kCurveStepMs;; at += kCurveStepMs) {
         at = std::min(at, last);

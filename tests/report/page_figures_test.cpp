@@ -55,6 +55,8 @@ TEST(PageFigures, RateCurveOfARunCutShortEndsAtItsLastPress) {
     EXPECT_EQ(curve.back().atMs, 3600) << "no fall to 0 after the run was cut";
     EXPECT_NEAR(curve.back().rate, 43 / 1.0 * 1000 / 3600, 0.01);
     EXPECT_TRUE(RateCurve({500}).empty()) << "one press has no rate";
+    EXPECT_EQ(RateCurve({9900, 9950, 999999999}).back().atMs, kRunMs)
+        << "a late stamp is drawn at the run's end";
 }
 
 TEST(PageFigures, FatigueComparesTheFirstAndLastThreeSeconds) {

@@ -30,7 +30,7 @@ export function parseHistory(text, notAfter = Date.now() / 1000 + 86400) {
     const presses = Number(fields[1]);
     if (times.length !== presses || times.some((t, i) => i > 0 && t < times[i - 1])) continue;
     // No game counts more than one press a millisecond, or writes a day that does not exist.
-    if (presses > RUN_MS || !realDate(fields[0]) || Date.parse(fields[0]) / 1000 > notAfter) continue;
+    if (presses > RUN_MS || +fields[0].slice(0, 4) < 1970 || !realDate(fields[0]) || Date.parse(fields[0]) / 1000 > notAfter) continue;
     runs.push({ when: fields[0], presses, score: Number(fields[2]), bestBefore: Number(fields[3]),
                 cutShort: fields[5] === 'yes', times, day: dayNumber(fields[0]) });
   }
