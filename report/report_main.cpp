@@ -57,8 +57,7 @@ int Help() {
 }
 
 int Version() {
-    std::fputs("mashmeter-report (mashmeter) " MASHMETER_VERSION
-               "\n"
+    std::fputs("mashmeter-report (mashmeter) " MASHMETER_VERSION "\n"
                "Copyright 2026 the mashmeter developers\n"
                "MIT licence: free to use, change and share; no warranty.\n",
                stdout);
