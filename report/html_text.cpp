@@ -8,14 +8,17 @@ namespace {
 std::size_t Utf8Length(std::string_view text, std::size_t at) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(at);
-    std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    std::size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                         : lead >= 0xE0                ? 3
+                         : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                       : 0;
     if (lead >= 0xF5 || length == 0 || at + length > text.size()) return 0;
     for (std::size_t i = 1; i < length; ++i) {
         if ((byte(at + i) & 0xC0) != 0x80) return 0;
     }
     unsigned char second = byte(at + 1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
-        (lead == 0xF4 && second >= 0x90)) {
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
         return 0;  // overlong forms, surrogates, beyond U+10FFFF
     }
     return length;
@@ -27,12 +30,23 @@ void AppendEscaped(std::string* out, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
-            case '&': *out += "&amp;"; continue;
-            case '<': *out += "&lt;"; continue;
-            case '>': *out += "&gt;"; continue;
-            case '"': *out += "&quot;"; continue;
-            case '\'': *out += "&#39;"; continue;
-            default: break;
+            case '&':
+                *out += "&amp;";
+                continue;
+            case '<':
+                *out += "&lt;";
+                continue;
+            case '>':
+                *out += "&gt;";
+                continue;
+            case '"':
+                *out += "&quot;";
+                continue;
+            case '\'':
+                *out += "&#39;";
+                continue;
+            default:
+                break;
         }
         if (c >= 0x20 && c < 0x7F) {
             *out += static_cast<char>(c);
@@ -56,4 +70,10 @@ std::string OneDecimal(double value) {
     std::string sign = tenths < 0 ? "-" : "";
     if (tenths < 0) tenths = -tenths;
     return sign + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+std::string Grouped(long long value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return (value < 0 ? "-" : "") + digits;
 }

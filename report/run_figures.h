@@ -6,9 +6,10 @@
 #include "report/history_reader.h"
 
 constexpr int kRunMs = 10000;
-// The rhythm histogram: intervals in 10 ms bins up to 300 ms; longer ones
-// fall into the last bin.
-constexpr int kIntervalBinMs = 10;
+// The rhythm histogram: kIntervalBins bins of a round width (1, 2 or 5 ms
+// times a power of ten) from a round start below the shortest interval, the
+// narrowest that holds all but the slowest 1 %; those fall into the last,
+// open bin.
 constexpr int kIntervalBins = 30;
 
 struct Rhythm {
@@ -18,6 +19,8 @@ struct Rhythm {
     int fastestSecond = 0;   // most presses in any 1,000 ms window
     int fastestSecondFrom = 0;
     int longestGapMs = 0;
+    int binFromMs = 0;
+    int binMs = 10;
     int bins[kIntervalBins] = {};
 };
 

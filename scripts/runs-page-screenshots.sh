@@ -3,7 +3,7 @@
 # of the runs page made from runs played in the game under a private Xvfb
 # server, pressed through XTest as tests/e2e/history_run.test.sh presses them:
 # six runs, each three beats that slow down as a tired hand does, the fourth
-# cut short by closing the window, the fifth the best. Both pictures in the light theme; with
+# cut short by closing the window, the fifth the best; then moved a day apart. Both pictures in the light theme; with
 # OUT, all four (light and dark, wide and narrow) are saved there too.
 # Usage: scripts/runs-page-screenshots.sh GAME-BINARY MASHMETER-REPORT [OUT]
 set -u
@@ -54,6 +54,17 @@ close_window "$GAME_WINDOW"
 wait_game_exit 10
 [ "$(wc -l <History.csv)" = $((${#runs[@]} + 1)) ] || fail "expected ${#runs[@]} runs, got $(cat History.csv)"
 
+# The runs were played within minutes; for a picture of progress over days,
+# each is moved back a day from the one after it (time and offset kept).
+count=$(($(wc -l <History.csv) - 1))
+{
+  head -n 1 History.csv
+  i=0
+  tail -n +2 History.csv | while IFS= read -r line; do
+    echo "$(date -d "${line:0:10} - $((count - 1 - i)) days" +%F)${line:10}"
+    i=$((i + 1))
+  done
+} >History.shifted && mv History.shifted History.csv || fail "cannot move the runs over days"
 "$report" History.csv >/dev/null || fail "mashmeter-report failed"
 shoot() {
   timeout 90 chromium --headless --no-sandbox --disable-gpu --no-first-run --hide-scrollbars \
@@ -62,8 +73,8 @@ shoot() {
 }
 # The heights hold the whole page at each width.
 # preferredColorScheme: 0 dark, 1 light.
-shoot 1280 1 2250 "$WORKDIR/wide.png" && shoot 400 1 2900 "$WORKDIR/phone.png" &&
-  shoot 1280 0 2250 "$WORKDIR/wide-dark.png" && shoot 400 0 2900 "$WORKDIR/phone-dark.png" ||
+shoot 1280 1 2900 "$WORKDIR/wide.png" && shoot 400 1 3900 "$WORKDIR/phone.png" &&
+  shoot 1280 0 2900 "$WORKDIR/wide-dark.png" && shoot 400 0 3900 "$WORKDIR/phone-dark.png" ||
   fail "chromium could not take the pictures"
 mkdir -p "$root/docs"
 # Without metadata the files change only when the pictures do.

@@ -45,6 +45,9 @@ int ReadHistoryFile(const std::string& path, HistoryReading* reading) {
         close(fd);
         return -1;
     }
+    // A run stamped more than a day after the file last changed was not
+    // written by the game (a day covers any zone's offset and a slow clock).
+    reading->latestUtcSecond = static_cast<long long>(status.st_mtime) + 86400;
     static char chunk[64 * 1024];
     for (;;) {
         ssize_t got = read(fd, chunk, sizeof chunk);
@@ -63,7 +66,8 @@ int ReadHistoryFile(const std::string& path, HistoryReading* reading) {
 }
 
 int WritePageFile(const std::string& path, const std::string& page) {
-    std::string temporary = std::filesystem::path(path).replace_filename(".History.html.mashmeter-XXXXXX").string();
+    std::string temporary =
+        std::filesystem::path(path).replace_filename(".History.html.mashmeter-XXXXXX").string();
     int fd = mkstemp(temporary.data());
     if (fd < 0) {
         Complain(path, std::strerror(errno));

@@ -19,7 +19,8 @@ std::string Two(int value) {
     return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
 }
 
-// The inverse of DayNumber (the same civil-calendar arithmetic).
+}  // namespace
+
 StampTime DateOf(long long dayNumber) {
     long long z = dayNumber + 719468;
     long long era = (z >= 0 ? z : z - 146096) / 146097;
@@ -34,8 +35,6 @@ StampTime DateOf(long long dayNumber) {
     return date;
 }
 
-}  // namespace
-
 StampTime StampTimeOf(const char* when) {
     StampTime time;
     time.year = Digits(when, 4);
@@ -43,6 +42,7 @@ StampTime StampTimeOf(const char* when) {
     time.day = Digits(when + 8, 2);
     time.hour = Digits(when + 11, 2);
     time.minute = Digits(when + 14, 2);
+    time.second = Digits(when + 17, 2);
     return time;
 }
 
@@ -88,7 +88,14 @@ std::string HumanWhen(const char* when) {
     long long day = DayNumber(time.year, time.month, time.day);
     long long weekday = ((day % 7) + 7) % 7;
     return std::string(kWeekdays[weekday]) + " " + HumanDay(day) + ", " + Two(time.hour) + ":" +
-           Two(time.minute);
+           Two(time.minute) + ":" + Two(time.second);
+}
+
+long long MondayOf(long long dayNumber) { return dayNumber - (((dayNumber + 3) % 7) + 7) % 7; }
+
+std::string DayAndMonth(long long dayNumber) {
+    StampTime date = DateOf(dayNumber);
+    return std::to_string(date.day) + " " + kMonths[date.month - 1];
 }
 
 std::string IsoDay(long long dayNumber) {

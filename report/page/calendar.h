@@ -5,11 +5,15 @@
 #include <string>
 
 struct StampTime {
-    int year = 1970, month = 1, day = 1, hour = 0, minute = 0;
+    int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
 
 // "2026-12-16T09:15:00+01:00" (the reader has checked its shape).
 StampTime StampTimeOf(const char* when);
+// The date of a day number (the inverse of DayNumber).
+StampTime DateOf(long long dayNumber);
+// The Monday on or before a day.
+long long MondayOf(long long dayNumber);
 // Days since 1970-01-01 of a date in the proleptic Gregorian calendar.
 long long DayNumber(int year, int month, int day);
 long long DayNumberOf(const char* when);
@@ -20,7 +24,9 @@ long long TodayDayNumber();
 std::string HumanDay(long long dayNumber);
 // "Dec 2026"
 std::string MonthOf(long long dayNumber);
-// "Wed 16 Dec 2026, 09:15"
+// "16 Dec"
+std::string DayAndMonth(long long dayNumber);
+// "Wed 16 Dec 2026, 09:15:07"
 std::string HumanWhen(const char* when);
 // "2026-12-16", for the page's data attributes.
 std::string IsoDay(long long dayNumber);

@@ -29,14 +29,43 @@ struct RecentMean {
     double Mean() const { return count > 0 ? static_cast<double>(sum) / count : 0; }
 };
 
+struct FormSum {
+    int runs = 0;
+    long long presses = 0;
+    void Add(long value) {
+        ++runs;
+        presses += value;
+    }
+    Form Mean() const { return {runs, runs > 0 ? static_cast<double>(presses) / runs : 0}; }
+};
+
+// Presses counted up to ms, each interval shared out evenly over its length:
+// 0 at the first press, 1 at the second, and so on, straight in between.
+double CountAt(const std::vector<int>& pressMs, double ms) {
+    auto after = std::upper_bound(pressMs.begin(), pressMs.end(), ms,
+                                  [](double at, int press) { return at < static_cast<double>(press); });
+    if (after == pressMs.begin()) return 0;
+    std::size_t index = static_cast<std::size_t>(after - pressMs.begin()) - 1;
+    double count = static_cast<double>(index);
+    if (after != pressMs.end() && *after > pressMs[index]) {
+        count += (ms - pressMs[index]) / static_cast<double>(*after - pressMs[index]);
+    }
+    return count;
+}
+
 }  // namespace
 
 bool LastIsBest(const HistoryReading& reading) {
     const RunDetail& last = reading.last;
     const RunDetail& best = reading.best;
-    return std::strcmp(last.summary.when, best.summary.when) == 0 &&
+    return reading.hasBest && std::strcmp(last.summary.when, best.summary.when) == 0 &&
            last.summary.presses == best.summary.presses && last.summary.passes == best.summary.passes &&
            last.pressMs == best.pressMs;
+}
+
+double PlayedRate(const RunSummary& run) {
+    if (run.presses < 2 || run.lastPressMs <= 0) return 0;
+    return 1000.0 * static_cast<double>(run.presses) / run.lastPressMs;
 }
 
 Headline HeadlineOf(const HistoryReading& reading, long long today) {
@@ -44,30 +73,60 @@ Headline HeadlineOf(const HistoryReading& reading, long long today) {
     headline.runsInAll = reading.runsRead;
     if (reading.runs.empty()) return headline;
     headline.any = true;
+    headline.hasBest = reading.hasBest;
     headline.best = reading.best.summary;
-    std::vector<long> best = BestSoFar(reading);
-    headline.savedBestScore = best.back();
-    const RunSummary& last = reading.runs.back();
-    headline.lastIsNewBest = last.score > last.bestBefore;
-    RecentMean recent;
+    headline.savedBestScore = BestSoFar(reading).back();
+    headline.lastIsNewBest = LastIsBest(reading);
+    long long thisMonday = MondayOf(today);
+    FormSum thisWeek, lastWeek;
+    std::vector<long> counted;
+    std::vector<long long> days;
     for (const RunSummary& run : reading.runs) {
-        if (!run.cutShort) recent.Add(run.presses);
-        if (DayNumberOf(run.when) != today) continue;
-        ++headline.runsToday;
-        if (!run.cutShort) headline.todayBestPresses = std::max(headline.todayBestPresses, run.presses);
+        long long day = DayNumberOf(run.when);
+        days.push_back(day);
+        if (day == today) ++headline.runsToday;
+        if (!CountsForBests(run)) continue;
+        counted.push_back(run.presses);
+        if (day >= thisMonday && day <= today) thisWeek.Add(run.presses);
+        if (day >= thisMonday - 7 && day < thisMonday) lastWeek.Add(run.presses);
     }
-    headline.recentRuns = recent.count;
-    headline.recentMeanPresses = recent.Mean();
+    headline.thisWeek = thisWeek.Mean();
+    headline.lastWeek = lastWeek.Mean();
+    FormSum recent, before;
+    for (std::size_t i = counted.size(), k = 0; i > 0 && k < 2 * kRecentRuns; --i, ++k) {
+        (k < kRecentRuns ? recent : before).Add(counted[i - 1]);
+    }
+    headline.recent = recent.Mean();
+    headline.before = before.Mean();
+    // Days in a row with a run, ending today, or yesterday when today has none yet.
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    headline.lastDay = days.back();
+    long long expect = today;
+    auto at = std::upper_bound(days.begin(), days.end(), today);
+    if (at != days.begin() && *(at - 1) != today) expect = today - 1;
+    while (at != days.begin() && *(at - 1) == expect) {
+        ++headline.streakDays;
+        --at;
+        --expect;
+    }
     return headline;
 }
 
-std::vector<int> RateCurve(const std::vector<int>& pressMs) {
-    std::vector<int> curve;
-    std::size_t begin = 0, end = 0;
-    for (int at = kCurveWindowMs; at <= kRunMs; at += kCurveStepMs) {
-        while (end < pressMs.size() && ClampedMs(pressMs[end]) < at) ++end;
-        while (begin < end && ClampedMs(pressMs[begin]) < at - kCurveWindowMs) ++begin;
-        curve.push_back(static_cast<int>(end - begin));
+std::vector<CurvePoint> RateCurve(const std::vector<int>& stampedMs) {
+    std::vector<CurvePoint> curve;
+    if (stampedMs.size() < 2) return curve;
+    // A press stamped after the ten seconds (a late last pass) is drawn at
+    // their end, so that the curve never runs past the run.
+    std::vector<int> pressMs(stampedMs);
+    for (int& ms : pressMs) ms = std::min(ms, kRunMs);
+    int first = pressMs.front(), last = pressMs.back();
+    for (int at = first + kCurveStepMs;; at += kCurveStepMs) {
+        at = std::min(at, last);
+        double from = std::max(static_cast<double>(first), static_cast<double>(at) - kCurveWindowMs);
+        double rate = at > from ? 1000.0 * (CountAt(pressMs, at) - CountAt(pressMs, from)) / (at - from) : 0;
+        curve.push_back({at, rate});
+        if (at == last) break;
     }
     return curve;
 }
@@ -86,7 +145,7 @@ Fatigue FatigueOf(const std::vector<int>& pressMs) {
     return fatigue;
 }
 
-Progress ProgressByDay(const HistoryReading& reading) {
+Progress ProgressOverTime(const HistoryReading& reading) {
     Progress progress;
     if (reading.runs.empty()) return progress;
     std::vector<long long> days;
@@ -94,37 +153,52 @@ Progress ProgressByDay(const HistoryReading& reading) {
     for (const RunSummary& run : reading.runs) days.push_back(DayNumberOf(run.when));
     progress.firstDay = *std::min_element(days.begin(), days.end());
     progress.lastDay = *std::max_element(days.begin(), days.end());
-    long long span = progress.lastDay - progress.firstDay + 1;
-    progress.daysPerColumn = static_cast<int>((span + kMaxProgressColumns - 1) / kMaxProgressColumns);
+    progress.span = SpanFor(progress.firstDay, progress.lastDay);
     std::size_t columns =
-        static_cast<std::size_t>((span + progress.daysPerColumn - 1) / progress.daysPerColumn);
+        static_cast<std::size_t>(ColumnOf(progress.span, progress.firstDay, progress.lastDay) + 1);
     progress.columns.resize(columns);
     for (std::size_t i = 0; i < columns; ++i) {
-        progress.columns[i].firstDay = progress.firstDay + static_cast<long long>(i) * progress.daysPerColumn;
+        long long index = static_cast<long long>(i);
+        progress.columns[i].firstDay = ColumnStart(progress.span, progress.firstDay, index);
+        progress.columns[i].lastDay = ColumnStart(progress.span, progress.firstDay, index + 1) - 1;
     }
-    std::vector<long> bestSoFar = BestSoFar(reading);
     std::vector<long long> sums(columns, 0);
+    std::vector<long long> spreads(columns, 0);
     RecentMean recent;
+    bool anyCounted = false;
+    long long previousDay = 0;
     for (std::size_t i = 0; i < reading.runs.size(); ++i) {
         const RunSummary& run = reading.runs[i];
-        ProgressColumn& column =
-            progress
-                .columns[static_cast<std::size_t>((days[i] - progress.firstDay) / progress.daysPerColumn)];
-        column.bestScoreSoFar = bestSoFar[i];
+        std::size_t at = static_cast<std::size_t>(ColumnOf(progress.span, progress.firstDay, days[i]));
+        ProgressColumn& column = progress.columns[at];
         if (run.cutShort) {
             ++column.cutShort;
             continue;
         }
+        if (run.presses == 0) {
+            ++column.noPresses;
+            continue;
+        }
+        if (anyCounted && days[i] - previousDay > kMovingGapDays) column.movingBreaks = true;
+        anyCounted = true;
+        previousDay = days[i];
         recent.Add(run.presses);
         column.bestPresses = column.finished == 0 ? run.presses : std::max(column.bestPresses, run.presses);
         ++column.finished;
-        sums[static_cast<std::size_t>(&column - progress.columns.data())] += run.presses;
+        sums[at] += run.presses;
         column.hasMoving = true;
         column.movingPresses = recent.Mean();
+        column.fastestSecond = std::max(column.fastestSecond, run.fastestSecond);
+        if (run.spreadPermille >= 0) {
+            ++column.spreadRuns;
+            spreads[at] += run.spreadPermille;
+        }
     }
     for (std::size_t i = 0; i < columns; ++i) {
         ProgressColumn& column = progress.columns[i];
         if (column.finished > 0) column.meanPresses = static_cast<double>(sums[i]) / column.finished;
+        if (column.spreadRuns > 0)
+            column.spreadPermille = static_cast<double>(spreads[i]) / column.spreadRuns;
     }
     return progress;
 }

@@ -11,7 +11,13 @@
 
 // Presses over ten seconds as presses per second: 62 -> "6.2".
 std::string RateOf(long presses);
+// A number with its sign, the minus as a printed minus: "+0.8", "−1.2".
+std::string SignedDecimal(double value);
 
 void AppendHeadline(std::string* page, const Headline& headline);
-void AppendLastRunFigures(std::string* page, const Fatigue& fatigue, const Rhythm& rhythm);
+// The last run in a sentence: what it came to, or, cut short, how long it
+// was played and how fast.
+void AppendLastRunLine(std::string* page, const RunSummary& last);
+void AppendLastRunFigures(std::string* page, const RunSummary& last, const Fatigue& fatigue,
+                          const Rhythm& rhythm);
 void AppendTable(std::string* page, const HistoryReading& reading);

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "report/page/page_figures.h"
 #include "report/run_figures.h"
 
-// best empty: the last run is the best, drawn once.
-void AppendRateChart(std::string* page, const std::vector<int>& last, const std::vector<int>& best);
+// best empty: the last run is the best (or there is none), drawn once.
+void AppendRateChart(std::string* page, const std::vector<CurvePoint>& last,
+                     const std::vector<CurvePoint>& best, bool lastIsBest);
 void AppendRhythmChart(std::string* page, const Rhythm& rhythm);

@@ -53,12 +53,12 @@ std::string AxisLabel(const ValueAxis& axis, long long value) {
     return axis.step % 10 == 0 ? N(value / 10) : OneDecimal(static_cast<double>(value) / 10);
 }
 
-void OpenChart(std::string* page, const char* id, const std::string& title) {
+void OpenChart(std::string* page, const char* id, const std::string& title, int height) {
     *page += "<svg id=\"";
     *page += id;
     *page += "\" class=\"chart\" role=\"img\" aria-labelledby=\"";
     *page += id;
-    *page += "-title\" viewBox=\"0 0 " + N(kChartWidth) + " " + N(kChartHeight) + "\">\n<title id=\"";
+    *page += "-title\" viewBox=\"0 0 " + N(kChartWidth) + " " + N(height) + "\">\n<title id=\"";
     *page += id;
     *page += "-title\">" + title + "</title>\n";
 }
@@ -71,18 +71,23 @@ void DrawValueAxis(std::string* page, const ValueAxis& axis, const char* title) 
                  "\" dy=\"0.35em\" text-anchor=\"end\">" + AxisLabel(axis, value) + "</text>\n";
     }
     int middle = (kPlotTop + kPlotBottom) / 2;
-    *page += "<text class=\"axis-title\" transform=\"translate(16 " + N(middle) +
+    *page += "<text class=\"axis-title\" transform=\"translate(18 " + N(middle) +
              ") rotate(-90)\" text-anchor=\"middle\">" + std::string(title) + "</text>\n";
 }
 
 void DrawXTick(std::string* page, double x, const std::string& label, const char* anchor) {
-    *page += "<text class=\"tick\" x=\"" + Px(x) + "\" y=\"" + N(kPlotBottom + 20) + "\" text-anchor=\"" +
+    *page += "<text class=\"tick\" x=\"" + Px(x) + "\" y=\"" + N(kPlotBottom + 36) + "\" text-anchor=\"" +
              anchor + "\">" + label + "</text>\n";
 }
 
-void DrawXTitle(std::string* page, const char* title) {
+void DrawXTitle(std::string* page, const std::string& title, int height) {
     *page += "<text class=\"axis-title\" x=\"" + N((kPlotLeft + kPlotRight) / 2) + "\" y=\"" +
-             N(kChartHeight - 14) + "\" text-anchor=\"middle\">" + std::string(title) + "</text>\n";
+             N(height - 12) + "\" text-anchor=\"middle\">" + title + "</text>\n";
+}
+
+void DrawXMark(std::string* page, double x) {
+    *page += "<line class=\"mark\" x1=\"" + Px(x) + "\" y1=\"" + N(kPlotBottom) + "\" x2=\"" + Px(x) +
+             "\" y2=\"" + N(kPlotBottom + 5) + "\"/>\n";
 }
 
 void CloseChart(std::string* page) { *page += "</svg>\n"; }

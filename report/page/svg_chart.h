@@ -6,8 +6,8 @@
 #include <string>
 
 constexpr int kChartWidth = 640;
-constexpr int kChartHeight = 300;
-constexpr int kPlotLeft = 70;
+constexpr int kChartHeight = 316;
+constexpr int kPlotLeft = 84;
 constexpr int kPlotRight = 624;
 constexpr int kPlotTop = 14;
 constexpr int kPlotBottom = 234;
@@ -30,9 +30,12 @@ double XOf(double share);  // 0 at the plot's left, 1 at its right
 std::string Px(double value);
 std::string AxisLabel(const ValueAxis& axis, long long value);
 
-void OpenChart(std::string* page, const char* id, const std::string& title);
+// height: the chart's own, when it holds more than the plot and its axis.
+void OpenChart(std::string* page, const char* id, const std::string& title, int height = kChartHeight);
 // Grid lines with their labels, and the axis title written up the side.
 void DrawValueAxis(std::string* page, const ValueAxis& axis, const char* title);
 void DrawXTick(std::string* page, double x, const std::string& label, const char* anchor = "middle");
-void DrawXTitle(std::string* page, const char* title);
+void DrawXTitle(std::string* page, const std::string& title, int height = kChartHeight);
+// A short mark under the plot where a tick stands.
+void DrawXMark(std::string* page, double x);
 void CloseChart(std::string* page);

@@ -29,13 +29,20 @@ int ReadHistoryFile(const std::string& path, HistoryReading* reading) {
         Complain(path, "cannot open it");
         return -1;
     }
-    BY_HANDLE_FILE_INFORMATION information {};
+    BY_HANDLE_FILE_INFORMATION information{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         Complain(path, "not a plain file");
         CloseHandle(file);
         return -1;
     }
+    // A run stamped more than a day after the file last changed was not
+    // written by the game (a day covers any zone's offset and a slow clock).
+    // FILETIME counts 100 ns from 1601; 11644473600 s lie before 1970.
+    unsigned long long written =
+        (static_cast<unsigned long long>(information.ftLastWriteTime.dwHighDateTime) << 32) |
+        information.ftLastWriteTime.dwLowDateTime;
+    reading->latestUtcSecond = static_cast<long long>(written / 10000000ULL) - 11644473600LL + 86400;
     static char chunk[64 * 1024];
     for (;;) {
         DWORD got = 0;
@@ -55,8 +62,8 @@ int ReadHistoryFile(const std::string& path, HistoryReading* reading) {
 int WritePageFile(const std::string& path, const std::string& page) {
     std::wstring target = Wide(path);
     std::wstring temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".mashmeter-tmp";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         Complain(path, "cannot create a file beside it");
         return -1;

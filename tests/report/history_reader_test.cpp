@@ -15,6 +15,19 @@ namespace {
 const std::string kHeader = kHistoryHeader;
 const std::string kGood = "2026-12-16T10:03:12+01:00,3,0,5,1234,no,100 250 400";
 
+// A line of `presses` presses with `times` press times, one a millisecond.
+std::string Run(long presses, std::size_t times) {
+    std::string line = "2026-12-16T10:03:12+01:00," + std::to_string(presses) + ",0,5,1234,no,";
+    for (std::size_t i = 0; i < times; ++i) line += (i > 0 ? " " : "") + std::to_string(i);
+    return line + "\n";
+}
+
+std::vector<int> Times(int count) {
+    std::vector<int> times;
+    for (int i = 0; i < count; ++i) times.push_back(i);
+    return times;
+}
+
 struct ReaderCase {
     const char* name;
     std::string bytes;
@@ -29,13 +42,23 @@ const ReaderCase kReaderCases[] = {
     {"Empty", "", 0, 0, {}},
     {"HeaderOnly", kHeader, 0, 0, {}},
     {"OneRun", kHeader + kGood + "\n", 1, 0, {100, 250, 400}},
-    {"CrLf", "when,presses,score,best_before,passes,cut_short,press_ms\r\n" + kGood + "\r\n", 1, 0,
+    {"CrLf",
+     "when,presses,score,best_before,passes,cut_short,press_ms\r\n" + kGood + "\r\n",
+     1,
+     0,
      {100, 250, 400}},
     {"NoPresses", "2026-12-16T10:03:12-05:30,0,0,-7,99,yes,\n", 1, 0, {}},
     // The game ends every line: one without its end was cut short.
     {"LastLineWithoutEnd", kGood, 0, 1, {}},
-    {"LastTimeCutShort", kHeader + "2026-12-16T10:03:12+01:00,3,0,5,1234,no,100 250 400", 0, 1, {}},  // of 4000
-    {"CutLineEndedBeforeTheNext", kHeader + kGood.substr(0, kGood.size() - 1) + kCutLineEnd + kGood + "\n", 1, 1,
+    {"LastTimeCutShort",
+     kHeader + "2026-12-16T10:03:12+01:00,3,0,5,1234,no,100 250 400",
+     0,
+     1,
+     {}},  // of 4000
+    {"CutLineEndedBeforeTheNext",
+     kHeader + kGood.substr(0, kGood.size() - 1) + kCutLineEnd + kGood + "\n",
+     1,
+     1,
      {100, 250, 400}},
     {"LastLineCut", kGood + "\n" + kGood.substr(0, kGood.size() - 3), 1, 1, {100, 250, 400}},
     {"BlankLinesSkipped", "\n\r\n" + kGood + "\n\n", 1, 0, {100, 250, 400}},
@@ -55,6 +78,15 @@ const ReaderCase kReaderCases[] = {
     {"BestBeyond32Bits", "2026-12-16T10:03:12+01:00,3,0,2147483648,1234,no,100 250 400\n", 0, 1, {}},
     {"CutShortWord", "2026-12-16T10:03:12+01:00,3,0,5,1234,maybe,100 250 400\n", 0, 1, {}},
     {"NulByte", std::string("2026-12-16T10:03:12+01:00,3,0,5,1234,no,100 250 4\0", 50) + "00\n", 0, 1, {}},
+    // Lines no game could have written.
+    {"AsManyPressesAsMillisecondsInARun", Run(10000, 10000), 1, 0, Times(10000)},
+    {"MorePressesThanARunCanCount", Run(10001, 10001), 0, 1, {}},
+    {"HandEditedCountWithTheTimesALineHolds", Run(999999, kMaxPressTimes), 0, 1, {}},
+    {"NoSuchDay", "2026-02-30T10:03:12+01:00,3,0,5,1234,no,100 250 400\n", 0, 1, {}},
+    {"NotALeapYear", "2026-02-29T10:03:12+01:00,3,0,5,1234,no,100 250 400\n", 0, 1, {}},
+    {"LeapDay", "2024-02-29T10:03:12+01:00,3,0,5,1234,no,100 250 400\n", 1, 0, {100, 250, 400}},
+    {"BeforeAnyClock", "1969-12-31T23:59:59+00:00,3,0,5,1234,no,100 250 400\n", 0, 1, {}},
+    {"April31", "2026-04-31T10:03:12+01:00,3,0,5,1234,no,100 250 400\n", 0, 1, {}},
     {"GoodAfterBad", "garbage\n" + kGood + "\n", 1, 1, {100, 250, 400}},
     {"TooLongLine", std::string(kMaxLineBytes + 10, '1') + "\n" + kGood + "\n", 1, 1, {100, 250, 400}},
     {"TooLongLastLine", kGood + "\n" + std::string(kMaxLineBytes + 10, '1'), 1, 1, {100, 250, 400}},
@@ -80,11 +112,38 @@ TEST_P(ReaderTable, ReadsWhatParses) {
 INSTANTIATE_TEST_SUITE_P(Lines, ReaderTable, ::testing::ValuesIn(kReaderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A run stamped more than a day after the file's last change was not
+// written by the game: a clock set to 2099 by hand, say.
+TEST(Reader, RunsAfterTheFileChangedAreLeftOut) {
+    struct Case {
+        const char* when;
+        bool read;
+    } cases[] = {
+        {"2026-12-16T10:03:12+01:00", true},   // the day of the change
+        {"2026-12-17T10:03:12+01:00", true},   // within a day of it
+        {"2026-12-17T10:03:13+01:00", false},  // a second beyond
+        {"2026-12-17T09:03:13+00:00", false},  // the same moment, written in UTC
+        {"2099-01-01T00:00:00+01:00", false},
+    };
+    for (const Case& c : cases) {
+        HistoryReading reading;
+        reading.latestUtcSecond = UtcSecondOf("2026-12-16T09:03:12+00:00") + 86400;
+        std::string line = std::string(c.when) + ",3,0,5,1234,no,100 250 400\n";
+        ReadHistoryChunk(&reading, line.data(), line.size());
+        FinishHistoryReading(&reading);
+        EXPECT_EQ(reading.runsRead, c.read ? 1 : 0) << c.when;
+        EXPECT_EQ(reading.unreadable, c.read ? 0 : 1) << c.when;
+    }
+    EXPECT_EQ(UtcSecondOf("1970-01-02T01:00:00+01:00"), 86400);
+    EXPECT_EQ(UtcSecondOf("1970-01-01T19:00:00-05:00"), 86400);
+}
+
 TEST(Reader, ReadsTheFieldsOfALine) {
     RunDetail run;
-    ASSERT_TRUE(ParseHistoryLine("2026-12-16T10:03:12-05:30,12,1,-7,28713245,yes,"
-                                 "0 1 2 3 4 5 6 7 8 9 10 10011",
-                                 &run));
+    ASSERT_TRUE(
+        ParseHistoryLine("2026-12-16T10:03:12-05:30,12,1,-7,28713245,yes,"
+                         "0 1 2 3 4 5 6 7 8 9 10 10011",
+                         &run));
     EXPECT_STREQ(run.summary.when, "2026-12-16T10:03:12-05:30");
     EXPECT_EQ(run.summary.presses, 12);
     EXPECT_EQ(run.summary.score, 1);
@@ -122,7 +181,8 @@ TEST(Reader, NoCutLineReads) {
             HistoryReading reading;
             ReadHistoryChunk(&reading, bytes.data(), bytes.size());
             FinishHistoryReading(&reading);
-            EXPECT_EQ(reading.runsRead, 0) << "expected no run from \"" << bytes.substr(0, bytes.size() - 1) << "\"";
+            EXPECT_EQ(reading.runsRead, 0)
+                << "expected no run from \"" << bytes.substr(0, bytes.size() - 1) << "\"";
         }
     }
 }
@@ -132,8 +192,9 @@ TEST(Reader, KeepsTheLastRunsAndTheBestOfAll) {
     std::string lines;
     for (std::size_t i = 0; i < kKeptRuns + 5; ++i) {
         long presses = i == 2 ? 7 : 1;  // the best run is among the dropped ones
-        lines += "2026-12-16T10:03:12+00:00," + std::to_string(presses) + "," + std::to_string(presses / 10 + (i == 2) * 9) +
-                 ",5,10,no," + (presses == 7 ? "1 2 3 4 5 6 7" : "5") + "\n";
+        lines += "2026-12-16T10:03:12+00:00," + std::to_string(presses) + "," +
+                 std::to_string(presses / 10 + (i == 2) * 9) + ",5,10,no," +
+                 (presses == 7 ? "1 2 3 4 5 6 7" : "5") + "\n";
         if (lines.size() > 1 << 20) {
             ReadHistoryChunk(&reading, lines.data(), lines.size());
             lines.clear();

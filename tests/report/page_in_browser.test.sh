@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The runs page in Debian's chromium, driven by playwright-core with axe-core
 # (npm packages from browser/package-lock.json, installed into the build):
-# the fixture's page (and the very bytes kept beside it), one run and 100,000
-# runs, at 1280 and 400 px, light and dark (browser/page_check.mjs).
+# the fixture's page (and the very bytes kept beside it) and made histories
+# (one run, 40, 100,000, eleven years, an even run, a last run cut short,
+# impossible lines), at 1280, 400 and 320 px, light and dark
+# (browser/page_check.mjs).
 # Leaves the pages and their screenshots in the build's report-page/ folder.
 # Usage: page_in_browser.test.sh MASHMETER_REPORT SOURCE_DIR
 set -euo pipefail
