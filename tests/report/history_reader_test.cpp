@@ -17,8 +17,11 @@ const std::string kGood = "2026-12-16T10:03:12+01:00,3,0,5,1234,no,100 250 400";
 
 // A line of `presses` presses with `times` press times, one a millisecond.
 std::string Run(long presses, std::size_t times) {
-    std::string line = "2026-12-16T10:03:12+01:00," + std::to_string(presses) + ",0,5,1234,no,";
-    for (std::size_t i = 0; i < times; ++i) line += (i > 0 ? " " : "") + std::to_string(i);
+    std::string line = std::string("2026-12-16T10:03:12+01:00,") + std::to_string(presses) + ",0,5,1234,no,";
+    for (std::size_t i = 0; i < times; ++i) {
+        if (i > 0) line += ' ';
+        line += std::to_string(i);
+    }
     return line + "\n";
 }
 
@@ -192,7 +195,7 @@ TEST(Reader, KeepsTheLastRunsAndTheBestOfAll) {
     std::string lines;
     for (std::size_t i = 0; i < kKeptRuns + 5; ++i) {
         long presses = i == 2 ? 7 : 1;  // the best run is among the dropped ones
-        lines += "2026-12-16T10:03:12+00:00," + std::to_string(presses) + "," +
+        lines += std::string("2026-12-16T10:03:12+00:00,") + std::to_string(presses) + "," +
                  std::to_string(presses / 10 + (i == 2) * 9) + ",5,10,no," +
                  (presses == 7 ? "1 2 3 4 5 6 7" : "5") + "\n";
         if (lines.size() > 1 << 20) {
