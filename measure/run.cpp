@@ -7,6 +7,7 @@
 #include "measure/font_settings.h"
 #include "measure/layout.h"
 #include "measure/number_field.h"
+#include "measure/run_rules.h"
 #include "platform/kit.h"
 #include "records/hiscore.h"
 #include "records/settings.h"
@@ -16,7 +17,6 @@ int32_t Score = 0;
 
 namespace {
 
-constexpr int kRunMs = 10000;
 constexpr int kSecondsShown = 10;
 constexpr uint32_t kClockMask = 0x7FFFFFFF;  // the clock keeps 31 bits
 
@@ -88,16 +88,12 @@ void RunMeasurement() {
         // pass; drawing only when the count or the second changes.
         while (elapsedMs < kRunMs) {  // the previous pass's elapsed time
             elapsedMs = ElapsedMs(start, GetMillisecondCount(0));
-            if (GetPadState(kPadKeyboardAndJoypad1) & kPadButton1) {
-                // Rising edges only: Z and the joypad button are one bit.
-                if (!held) {
-                    ++PressCount;
-                    DrawField(layout::kCountField, PressCount);
-                }
-                held = true;
-            } else {
-                held = false;
+            const bool heldNow = (GetPadState(kPadKeyboardAndJoypad1) & kPadButton1) != 0;
+            if (IsPress(held, heldNow)) {
+                ++PressCount;
+                DrawField(layout::kCountField, PressCount);
             }
+            held = heldNow;
             if (elapsedMs / 1000 != shownMs / 1000) {
                 DrawField(layout::kTimeField, SecondsLeft(elapsedMs));
                 shownMs = elapsedMs;
@@ -105,7 +101,7 @@ void RunMeasurement() {
                 passes = 0;
             }
             ++passes;
-            Score = PressCount / 10;
+            Score = static_cast<int32_t>(ScoreOf(PressCount));
             if (PumpMessages() != 0) break;
         }
     }

@@ -5,7 +5,7 @@
 
 // Presses counted in the current run; reset when the run's clock starts.
 extern int32_t PressCount;
-// PressCount / 10 of the current or latest run.
+// The score (run_rules.h) of the current or latest run.
 extern int32_t Score;
 
 // Runs one measurement to its end, or until the window has been closed, and

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "measure/run_rules.h"
 #include "records/hiscore.h"
 #include "records/history_file.h"
 #include "records/local_time.h"
-
 
 namespace {
 
@@ -17,7 +17,7 @@ void NoteRunBegins() { bestWhenRunBegan = HiScore; }
 
 std::string FormatHistoryLine(const char* when, const FinishedRun& run, int32_t bestBefore) {
     char fields[160];
-    std::snprintf(fields, sizeof fields, "%s,%ld,%ld,%ld,%ld,%s,", when, run.presses, run.presses / 10,
+    std::snprintf(fields, sizeof fields, "%s,%ld,%ld,%ld,%ld,%s,", when, run.presses, ScoreOf(run.presses),
                   static_cast<long>(bestBefore), run.passes, run.cutShort ? "yes" : "no");
     std::string line = fields;
     line.reserve(line.size() + run.pressTimes * 6 + 1);

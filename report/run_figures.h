@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "measure/run_rules.h"
 #include "report/history_reader.h"
 
-constexpr int kRunMs = 10000;
 // The rhythm histogram: kIntervalBins bins of a round width (1, 2 or 5 ms
 // times a power of ten) from a round start below the shortest interval, the
 // narrowest that holds all but the slowest 1 %; those fall into the last,

@@ -3,15 +3,10 @@
 #include "platform/sdl/run_tally.h"
 #include "platform/sdl/kit_log.h"
 
+#include "measure/run_rules.h"
+
 RunTally runTally;
 int runPressMs[kMaxPressTimes];
-
-namespace {
-
-// The loop's ten seconds; a run that ended sooner had its window closed.
-constexpr uint64_t kRunLengthMs = 10000;
-
-}  // namespace
 
 void BeginRunTally(const PassReading& latest) {
     runTally = RunTally{};
@@ -22,12 +17,13 @@ void BeginRunTally(const PassReading& latest) {
 
 void EndRunTally(const PassReading& latest) {
     if (runTally.running && runTally.passes > 0) {
-        KitLog("run: %ld presses, score %ld, %ld passes", runTally.presses, runTally.presses / 10,
+        KitLog("run: %ld presses, score %ld, %ld passes", runTally.presses, ScoreOf(runTally.presses),
                runTally.passes);
         FinishedRun run;
         run.presses = runTally.presses;
         run.passes = runTally.passes;
-        run.cutShort = latest.millis - runTally.startMillis < kRunLengthMs;
+        // A run that ended before its length had its window closed.
+        run.cutShort = latest.millis - runTally.startMillis < static_cast<uint64_t>(kRunMs);
         run.pressMs = runPressMs;
         run.pressTimes = static_cast<unsigned long>(runTally.presses) < kMaxPressTimes
                              ? static_cast<std::size_t>(runTally.presses)

@@ -3,14 +3,16 @@
 //
 // A run is what the program does between the wait that a press ends and the
 // next wait (or the end of the kit): its loop reads GetPadState once a pass
-// and counts the rising edges of button 1. The kit counts the same edges and
-// the same reads, so the lines hold the run's own count and passes. The run
+// and counts presses by the game's rules (measure/run_rules.h). The kit
+// watches the same reads and counts by the same rules, so the lines hold the
+// run's own count and passes while the loop stays as the game writes it. The run
 // starts at the first GetMillisecondCount after the wait, as the loop's own
 // clock does; a press's time is the clock reading of the pass that saw it.
 #pragma once
 
 #include <cstdint>
 
+#include "measure/run_rules.h"
 #include "platform/kit.h"
 #include "platform/sdl/seams/clock.h"
 #include "records/run_history.h"
@@ -46,7 +48,7 @@ inline void TallyClockRead() {
 inline void TallyPadRead(int bits) {
     if (!runTally.running) return;
     bool held = (bits & kPadButton1) != 0;
-    if (held && !runTally.held) {
+    if (IsPress(runTally.held, held)) {
         if (static_cast<unsigned long>(runTally.presses) < kMaxPressTimes) {
             runPressMs[runTally.presses] = static_cast<int>(passReading.millis - runTally.startMillis);
         }
