@@ -7,7 +7,7 @@
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/kit_session.h"
 #include "platform/sdl/kit_window.h"
-#include "platform/sdl/seams/input_arrival.h"
+#include "platform/sdl/input/input_arrival.h"
 #include "platform/sdl/seams/counted_key.h"
 #include "platform/sdl/seams/window_errors.h"
 

@@ -8,8 +8,8 @@
 #include "platform/sdl/kit_sleep.h"
 #include "platform/sdl/run_tally.h"
 #include "platform/sdl/screen/front_screen_present.h"
-#include "platform/sdl/seams/clock.h"
-#include "platform/sdl/seams/input_arrival.h"
+#include "platform/sdl/input/pass_clock.h"
+#include "platform/sdl/input/input_arrival.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/sdl/seams/hang_up.h"
 #include "platform/sdl/seams/instance_lock.h"
 #include "platform/sdl/input/joypads.h"
-#include "platform/sdl/seams/clock.h"
+#include "platform/sdl/input/pass_clock.h"
 #include "platform/sdl/kit_config.h"
 #include "platform/sdl/input/kit_input.h"
 #include "platform/sdl/kit_log.h"
@@ -15,7 +15,7 @@
 #include "platform/sdl/seams/session_bus.h"
 #include "platform/sdl/kit_window.h"
 #include "platform/sdl/run_tally.h"
-#include "platform/sdl/seams/input_arrival.h"
+#include "platform/sdl/input/input_arrival.h"
 #include "platform/sdl/seams/counted_key.h"
 #include "platform/sdl/seams/window_errors.h"
 

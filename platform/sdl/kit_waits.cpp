@@ -1,7 +1,7 @@
 // WaitMilliseconds and WaitForAnyInput: they sleep until something happens
 // (an event, the wait's deadline, the joypad hot-plug check) and pump.
 #include "platform/kit.h"
-#include "platform/sdl/seams/clock.h"
+#include "platform/sdl/input/pass_clock.h"
 #include "platform/sdl/input/kit_input.h"
 #include "platform/sdl/kit_hold.h"
 #include "platform/sdl/kit_sleep.h"

@@ -14,7 +14,7 @@
 
 #include "measure/run_rules.h"
 #include "platform/kit.h"
-#include "platform/sdl/seams/clock.h"
+#include "platform/sdl/input/pass_clock.h"
 #include "records/run_history.h"
 
 struct RunTally {

@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "platform/kit.h"
-#include "platform/sdl/seams/clock.h"
+#include "platform/sdl/input/pass_clock.h"
 #include "platform/sdl/kit_session.h"
 #include "tests/support/scratch_dir.h"
 

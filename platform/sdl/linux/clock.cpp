@@ -3,10 +3,8 @@
 // rate, the millisecond count reads the clock only when the counter says the
 // next millisecond may have begun (tick_deadline.h): the counter costs a
 // third to a half of the clock on the machines measured.
-#include "platform/kit.h"
 #include "platform/sdl/seams/clock.h"
 #include "platform/sdl/kit_log.h"
-#include "platform/sdl/run_tally.h"
 #include "platform/sdl/linux/tick_deadline.h"
 
 #include <algorithm>
@@ -21,11 +19,10 @@
 #define KIT_HAS_CYCLE_COUNTER 0
 #endif
 
-PassReading passReading;
-
 namespace {
 
 TickDeadline tick;
+uint64_t lastMillis = 0;
 bool counterUsed = false;
 
 uint64_t ReadClockNs() {
@@ -76,24 +73,20 @@ bool CounterCheaperThanClock() { return false; }
 void StartMillisecondClock() {
     tick = TickDeadline{};
     counterUsed = CounterRunsAtFixedRate() && CounterCheaperThanClock();
-    KitLog(counterUsed ? "millisecond clock: CLOCK_MONOTONIC, read when the time-stamp counter says a tick is due"
-                       : "millisecond clock: CLOCK_MONOTONIC, read on every call");
+    KitLog(counterUsed
+               ? "millisecond clock: CLOCK_MONOTONIC, read when the time-stamp counter says a tick is due"
+               : "millisecond clock: CLOCK_MONOTONIC, read on every call");
 }
 
 uint64_t ReadClockMicros() { return ReadClockNs() / 1000u; }
 
-int GetMillisecondCount(int) {
-    if (counterUsed) {
-        const uint64_t counter = ReadCounter();
-        if (MustReadClock(tick, counter)) {
-            const uint64_t ns = ReadClockNs();
-            NoteClockRead(tick, counter, ns);
-            passReading.millis = ns / 1000000u;
-        }
-    } else {
-        passReading.millis = ReadClockNs() / 1000000u;
+uint64_t ReadPassMillis() {
+    if (!counterUsed) return ReadClockNs() / 1000000u;
+    const uint64_t counter = ReadCounter();
+    if (MustReadClock(tick, counter)) {
+        const uint64_t ns = ReadClockNs();
+        NoteClockRead(tick, counter, ns);
+        lastMillis = ns / 1000000u;
     }
-    ++passReading.serial;
-    TallyClockRead();
-    return int(passReading.millis & 0x7FFFFFFFu);
+    return lastMillis;
 }

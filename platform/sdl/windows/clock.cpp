@@ -1,13 +1,9 @@
 // The millisecond and microsecond clocks on Windows, both from the
 // performance counter: monotonic, and read without entering the kernel on
 // current systems.
-#include "platform/kit.h"
 #include "platform/sdl/seams/clock.h"
-#include "platform/sdl/run_tally.h"
 
 #include <windows.h>
-
-PassReading passReading;
 
 namespace {
 
@@ -36,9 +32,4 @@ void StartMillisecondClock() {}
 
 uint64_t ReadClockMicros() { return ReadCounterIn(1000000u); }
 
-int GetMillisecondCount(int) {
-    passReading.millis = ReadCounterIn(1000u);
-    ++passReading.serial;
-    TallyClockRead();
-    return int(passReading.millis & 0x7FFFFFFFu);
-}
+uint64_t ReadPassMillis() { return ReadCounterIn(1000u); }

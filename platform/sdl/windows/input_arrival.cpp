@@ -8,8 +8,6 @@
 #include <SDL_syswm.h>
 #include <windows.h>
 
-#include <climits>
-
 namespace {
 
 // One look every 16,384 passes: GetQueueStatus is a system call, and under
@@ -21,33 +19,23 @@ bool watching = false;
 
 }  // namespace
 
-std::atomic<bool> inputArrivalSignalled{false};
-int callsUntilConnectionCheck = INT_MAX;
-
-void StartWatchingInputArrival(SDL_Window* window) {
+bool WatchInputConnection(SDL_Window* window, std::atomic<bool>*) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WINDOWS) return;
-    watching = true;
-    callsUntilConnectionCheck = kCallsPerCheck;
+    watching = window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WINDOWS;
+    return watching;
 }
 
-void StopWatchingInputArrival() {
-    watching = false;
-    callsUntilConnectionCheck = INT_MAX;
-}
+void StopWatchingInputConnection() { watching = false; }
+
+void RearmInputWatch() {}
 
 bool SleepUntilInputArrives(int) { return false; }
 
-void AcknowledgeInputArrival() { inputArrivalSignalled.store(false, std::memory_order_relaxed); }
+int PassesBetweenQueueLooks() { return kCallsPerCheck; }
 
-bool CheckInputQueue() {
-    if (!watching) {
-        callsUntilConnectionCheck = INT_MAX;
-        return false;
-    }
-    callsUntilConnectionCheck = kCallsPerCheck;
+bool InputWaitsInQueue() {
     // The low word: kinds of input added to the queue since SDL last looked
     // at it (its pump's PeekMessage), not input that SDL left queued there.
-    return LOWORD(GetQueueStatus(QS_INPUT)) != 0;
+    return watching && LOWORD(GetQueueStatus(QS_INPUT)) != 0;
 }

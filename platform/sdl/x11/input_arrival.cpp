@@ -31,6 +31,8 @@
 namespace {
 
 Display* ourDisplay = nullptr;
+// The kit's signal, which the thread raises.
+std::atomic<bool>* arrivalSignal = nullptr;
 // Wakes the watching thread: to watch again after a pump, or to stop.
 int wakeFd = -1;
 std::atomic<bool> stopping{false};
@@ -56,7 +58,7 @@ void WatchConnection(int connection) {
             signalled = false;
         } else if (fds[1].revents != 0) {
             signalled = true;
-            inputArrivalSignalled.store(true, std::memory_order_release);
+            arrivalSignal->store(true, std::memory_order_release);
         }
     }
 }
@@ -70,21 +72,19 @@ void Wake() {
 
 }  // namespace
 
-std::atomic<bool> inputArrivalSignalled{false};
-int callsUntilConnectionCheck = INT_MAX;
-
-void StartWatchingInputArrival(SDL_Window* window) {
+bool WatchInputConnection(SDL_Window* window, std::atomic<bool>* signal) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
     ourDisplay = info.info.x11.display;
+    arrivalSignal = signal;
     wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd < 0) {
         KitLog("input is read at each millisecond tick: no event counter for the X connection's watcher");
-        return;
+        return true;
     }
     stopping.store(false);
-    inputArrivalSignalled.store(false);
     // The thread takes no signals: a hang-up or a termination then goes to
     // the kit's own thread and cuts short its sleep on the connection.
     sigset_t all, before;
@@ -98,9 +98,10 @@ void StartWatchingInputArrival(SDL_Window* window) {
         wakeFd = -1;
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return true;
 }
 
-void StopWatchingInputArrival() {
+void StopWatchingInputConnection() {
     if (watcher != nullptr) {
         stopping.store(true);
         Wake();
@@ -111,12 +112,9 @@ void StopWatchingInputArrival() {
     if (wakeFd >= 0) close(wakeFd);
     wakeFd = -1;
     ourDisplay = nullptr;
-    inputArrivalSignalled.store(false);
-    callsUntilConnectionCheck = INT_MAX;
 }
 
-void AcknowledgeInputArrival() {
-    inputArrivalSignalled.store(false, std::memory_order_relaxed);
+void RearmInputWatch() {
     if (wakeFd >= 0) Wake();
 }
 
@@ -130,8 +128,9 @@ bool SleepUntilInputArrives(int timeoutMs) {
     return true;
 }
 
-bool CheckInputQueue() {
-    callsUntilConnectionCheck = INT_MAX;
+int PassesBetweenQueueLooks() { return INT_MAX; }
+
+bool InputWaitsInQueue() {
     // Xlib's and XCB's queues, without a system call: events that arrived
     // while a present waited for the server's answer were read off the
     // socket then, and the thread never saw them.
