@@ -3,7 +3,7 @@
 // nobody sees it.
 #include "platform/kit.h"
 #include "platform/sdl/default_font.h"
-#include "platform/sdl/kit_hold.h"
+#include "platform/sdl/kit_pump.h"
 #include "platform/sdl/screen/front_screen.h"
 
 int FillBox(int x1, int y1, int x2, int y2, int colour, int fill) {

@@ -1,4 +1,4 @@
-// The hold while the window is not active or is minimised.
+// The pump's hold while the window is not active or is minimised.
 #pragma once
 
 // Handles events and sleeps while the window is inactive or minimised.

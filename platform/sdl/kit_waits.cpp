@@ -3,7 +3,7 @@
 #include "platform/kit.h"
 #include "platform/sdl/input/pass_clock.h"
 #include "platform/sdl/input/kit_input.h"
-#include "platform/sdl/kit_hold.h"
+#include "platform/sdl/kit_pump.h"
 #include "platform/sdl/kit_sleep.h"
 #include "platform/sdl/run_tally.h"
 

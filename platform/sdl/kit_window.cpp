@@ -1,6 +1,6 @@
 // The window: creation, icon and placement.
 #include "platform/sdl/kit_window.h"
-#include "platform/sdl/seams/desktop.h"
+#include "platform/sdl/seams/window_manager.h"
 #include "platform/sdl/seams/display_scale.h"
 #include "platform/sdl/screen/front_screen_present.h"
 #include "platform/sdl/kit_config.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/sdl/screen/front_screen.h"
-#include "platform/sdl/kit_hold.h"
+#include "platform/sdl/kit_pump.h"
 #include "platform/sdl/kit_log.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/sdl/linux/instance_lock_name.h"
 #include "platform/sdl/seams/instance_lock.h"
 #include "tests/kit/kit_fixture.h"
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/sdl/linux/instance_lock_name.h"
 #include "platform/sdl/seams/instance_lock.h"
 #include "tests/kit/kit_fixture.h"
 

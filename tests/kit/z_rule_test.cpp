@@ -115,14 +115,14 @@ const Row kRows[] = {
     {"keys are ours again after the ungrab", true, "GgkDU", "00010"},
 };
 
-TEST(ServerZRule, EveryRow) {
+TEST(ZRule, EveryRow) {
     for (const Row& row : kRows) {
-        ServerZRule rule;
-        StartServerZRule(rule, kOurs, kZ, row.focusedAtStart);
+        ZRule rule;
+        StartZRule(rule, kOurs, kZ, row.focusedAtStart);
         std::string states;
         for (const char* event = row.events; *event != '\0'; ++event) {
             bool before = rule.down;
-            bool changed = ApplyServerZRule(rule, EventFor(*event));
+            bool changed = ApplyZRule(rule, EventFor(*event));
             EXPECT_EQ(changed, before != rule.down)
                 << row.name << ": the change reported at event " << *event;
             states += rule.down ? '1' : '0';

@@ -4,6 +4,7 @@
 // the name when the holder dies. Abstract names belong to the network
 // namespace, so copies in different network namespaces never meet.
 #include "platform/sdl/seams/instance_lock.h"
+#include "platform/sdl/linux/instance_lock_name.h"
 #include "platform/sdl/linux/socket_owner.h"
 
 #include <cerrno>

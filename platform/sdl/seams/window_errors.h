@@ -1,6 +1,5 @@
-// The window as the X server sees it: another client may destroy it, and
-// the server reports failed requests as errors, which Xlib's own handler
-// answers by ending the process.
+// The window as the window system sees it: another client may destroy it,
+// and a request that the window system refuses must not end the process.
 //
 // Implemented by x11/window_errors.cpp on Linux; windows/window_errors.cpp
 // has nothing to catch.

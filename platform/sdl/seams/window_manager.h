@@ -1,8 +1,8 @@
-// What the desktop offers beyond SDL: the window manager's frame and the
-// way to bring a running copy's window to the front. Built from X11 on
-// Linux; under Wayland and the headless drivers there is nothing to ask.
+// What the window manager offers beyond SDL: whether it reports the frames it
+// draws, and bringing a running copy's window to the front. Under Wayland
+// and the headless drivers there is nothing to ask.
 //
-// Implemented by x11/desktop.cpp on Linux and windows/desktop.cpp.
+// Implemented by x11/window_manager.cpp on Linux and windows/window_manager.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-// The desktop on Windows: the frame is known as soon as the window exists,
+// The window manager on Windows: the frame is known as soon as the window exists,
 // and a running copy's window is found by its class and title.
-#include "platform/sdl/seams/desktop.h"
+#include "platform/sdl/seams/window_manager.h"
 
 #include <windows.h>
 

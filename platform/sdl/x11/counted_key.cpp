@@ -24,7 +24,7 @@ bool taking = false;
 Display* ourDisplay = nullptr;
 Window ourWindow = 0;
 unsigned zKeycode = 0;
-ServerZRule zRule;
+ZRule zRule;
 
 unsigned FindZKeycode(Display* display) {
     unsigned found = 0;
@@ -64,7 +64,7 @@ bool StartCountedKeyEvents(SDL_Window* window) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // The focus events before this one went by unseen: the server says
     // where the focus is now, and later events follow in order.
-    StartServerZRule(zRule, ourWindow, zKeycode, HasInputFocus(ourDisplay, ourWindow));
+    StartZRule(zRule, ourWindow, zKeycode, HasInputFocus(ourDisplay, ourWindow));
     taking = true;
     TakeZFromWindowSystem(true);
     KitLog("Z is read from the X server's key events (keycode %u)", zKeycode);
@@ -82,5 +82,5 @@ void StopCountedKeyEvents() {
 
 void HandleCountedKeyEvent(const SDL_Event& event) {
     if (!taking || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
-    if (ApplyServerZRule(zRule, event.syswm.msg->msg.x11.event)) NoteWindowSystemZ(zRule.down);
+    if (ApplyZRule(zRule, event.syswm.msg->msg.x11.event)) NoteWindowSystemZ(zRule.down);
 }

@@ -1,6 +1,6 @@
-// The desktop beyond SDL on X11, through Xlib: window manager hints
+// The window manager on X11, through Xlib: its hints
 // (EWMH) and bringing a running copy's window to the front.
-#include "platform/sdl/seams/desktop.h"
+#include "platform/sdl/seams/window_manager.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -3,9 +3,9 @@
 
 namespace {
 
-bool HasKeyboard(const ServerZRule& rule) { return rule.focused && !rule.grabbedAway; }
+bool HasKeyboard(const ZRule& rule) { return rule.focused && !rule.grabbedAway; }
 
-bool SetZ(ServerZRule& rule, bool down) {
+bool SetZ(ZRule& rule, bool down) {
     if (rule.down == down) return false;
     rule.down = down;
     return true;
@@ -17,20 +17,20 @@ bool MovesOurFocus(const XFocusChangeEvent& focus) {
     return focus.detail != NotifyInferior && focus.detail != NotifyPointer;
 }
 
-bool ZInKeymap(const ServerZRule& rule, const XKeymapEvent& keymap) {
+bool ZInKeymap(const ZRule& rule, const XKeymapEvent& keymap) {
     unsigned code = rule.keycode;
     if (code >= 256) return false;
     return (static_cast<unsigned char>(keymap.key_vector[code / 8]) >> (code % 8) & 1) != 0;
 }
 
-bool ApplyKeymap(ServerZRule& rule, ServerZRule::Keymap use, const XKeymapEvent& keymap) {
+bool ApplyKeymap(ZRule& rule, ZRule::Keymap use, const XKeymapEvent& keymap) {
     bool held = ZInKeymap(rule, keymap);
     switch (use) {
-        case ServerZRule::Keymap::Snapshot:
+        case ZRule::Keymap::Snapshot:
             return SetZ(rule, held);
-        case ServerZRule::Keymap::ReleaseOnly:
+        case ZRule::Keymap::ReleaseOnly:
             return !held && SetZ(rule, false);
-        case ServerZRule::Keymap::Ignored:
+        case ZRule::Keymap::Ignored:
             break;
     }
     return false;
@@ -38,17 +38,17 @@ bool ApplyKeymap(ServerZRule& rule, ServerZRule::Keymap use, const XKeymapEvent&
 
 }  // namespace
 
-void StartServerZRule(ServerZRule& rule, Window window, unsigned keycode, bool focused) {
-    rule = ServerZRule{};
+void StartZRule(ZRule& rule, Window window, unsigned keycode, bool focused) {
+    rule = ZRule{};
     rule.window = window;
     rule.keycode = keycode;
     rule.focused = focused;
 }
 
-bool ApplyServerZRule(ServerZRule& rule, const XEvent& event) {
+bool ApplyZRule(ZRule& rule, const XEvent& event) {
     // Only the event right after a FocusIn may carry its keymap.
-    ServerZRule::Keymap keymapUse = rule.nextKeymap;
-    rule.nextKeymap = ServerZRule::Keymap::Ignored;
+    ZRule::Keymap keymapUse = rule.nextKeymap;
+    rule.nextKeymap = ZRule::Keymap::Ignored;
     switch (event.type) {
         case KeyPress:
         case KeyRelease:
@@ -62,7 +62,7 @@ bool ApplyServerZRule(ServerZRule& rule, const XEvent& event) {
             if (focus.window != rule.window) return false;
             if (focus.mode == NotifyUngrab) {
                 rule.grabbedAway = false;
-                rule.nextKeymap = ServerZRule::Keymap::ReleaseOnly;
+                rule.nextKeymap = ZRule::Keymap::ReleaseOnly;
             } else if (focus.mode == NotifyGrab) {
                 // Our own grab: the keys stay ours.
             } else if (MovesOurFocus(focus)) {
@@ -72,7 +72,7 @@ bool ApplyServerZRule(ServerZRule& rule, const XEvent& event) {
                 // pressed into the grab.
                 rule.grabbedAway = focus.mode == NotifyWhileGrabbed;
                 rule.nextKeymap =
-                    rule.grabbedAway ? ServerZRule::Keymap::ReleaseOnly : ServerZRule::Keymap::Snapshot;
+                    rule.grabbedAway ? ZRule::Keymap::ReleaseOnly : ZRule::Keymap::Snapshot;
             }
             return false;
         }

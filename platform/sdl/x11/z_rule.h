@@ -34,7 +34,7 @@
 
 #include <X11/Xlib.h>
 
-struct ServerZRule {
+struct ZRule {
     Window window = 0;     // ours
     unsigned keycode = 0;  // Z's place
     bool focused = false;
@@ -46,6 +46,6 @@ struct ServerZRule {
 
 // Starts the rule for our window and Z's keycode; focused tells whether the
 // window has the focus now.
-void StartServerZRule(ServerZRule& rule, Window window, unsigned keycode, bool focused);
+void StartZRule(ZRule& rule, Window window, unsigned keycode, bool focused);
 // One event from the X server, in order; true when Z's state (`down`) changed.
-bool ApplyServerZRule(ServerZRule& rule, const XEvent& event);
+bool ApplyZRule(ZRule& rule, const XEvent& event);
