@@ -9,8 +9,6 @@
 
 namespace {
 
-int ClampedMs(int ms) { return std::min(ms, kRunMs - 1); }
-
 // The mean of the last kRecentRuns finished runs, kept as runs go by.
 struct RecentMean {
     long presses[kRecentRuns] = {};
@@ -39,20 +37,6 @@ struct FormSum {
     Form Mean() const { return {runs, runs > 0 ? static_cast<double>(presses) / runs : 0}; }
 };
 
-// Presses counted up to ms, each interval shared out evenly over its length:
-// 0 at the first press, 1 at the second, and so on, straight in between.
-double CountAt(const std::vector<int>& pressMs, double ms) {
-    auto after = std::upper_bound(pressMs.begin(), pressMs.end(), ms,
-                                  [](double at, int press) { return at < static_cast<double>(press); });
-    if (after == pressMs.begin()) return 0;
-    std::size_t index = static_cast<std::size_t>(after - pressMs.begin()) - 1;
-    double count = static_cast<double>(index);
-    if (after != pressMs.end() && *after > pressMs[index]) {
-        count += (ms - pressMs[index]) / static_cast<double>(*after - pressMs[index]);
-    }
-    return count;
-}
-
 }  // namespace
 
 bool LastIsBest(const HistoryReading& reading) {
@@ -61,11 +45,6 @@ bool LastIsBest(const HistoryReading& reading) {
     return reading.hasBest && std::strcmp(last.summary.when, best.summary.when) == 0 &&
            last.summary.presses == best.summary.presses && last.summary.passes == best.summary.passes &&
            last.pressMs == best.pressMs;
-}
-
-double PlayedRate(const RunSummary& run) {
-    if (run.presses < 2 || run.lastPressMs <= 0) return 0;
-    return 1000.0 * static_cast<double>(run.presses) / run.lastPressMs;
 }
 
 Headline HeadlineOf(const HistoryReading& reading, long long today) {
@@ -111,38 +90,6 @@ Headline HeadlineOf(const HistoryReading& reading, long long today) {
         --expect;
     }
     return headline;
-}
-
-std::vector<CurvePoint> RateCurve(const std::vector<int>& stampedMs) {
-    std::vector<CurvePoint> curve;
-    if (stampedMs.size() < 2) return curve;
-    // A press stamped after the ten seconds (a late last pass) is drawn at
-    // their end, so that the curve never runs past the run.
-    std::vector<int> pressMs(stampedMs);
-    for (int& ms : pressMs) ms = std::min(ms, kRunMs);
-    int first = pressMs.front(), last = pressMs.back();
-    for (int at = first + kCurveStepMs;; at += kCurveStepMs) {
-        at = std::min(at, last);
-        double from = std::max(static_cast<double>(first), static_cast<double>(at) - kCurveWindowMs);
-        double rate = at > from ? 1000.0 * (CountAt(pressMs, at) - CountAt(pressMs, from)) / (at - from) : 0;
-        curve.push_back({at, rate});
-        if (at == last) break;
-    }
-    return curve;
-}
-
-Fatigue FatigueOf(const std::vector<int>& pressMs) {
-    Fatigue fatigue;
-    for (int ms : pressMs) {
-        if (ms < kFatigueMs) ++fatigue.firstPresses;
-        if (ClampedMs(ms) >= kRunMs - kFatigueMs) ++fatigue.lastPresses;
-    }
-    if (fatigue.firstPresses > 0) {
-        fatigue.hasPercent = true;
-        fatigue.percent =
-            std::lround(100.0 * (fatigue.lastPresses - fatigue.firstPresses) / fatigue.firstPresses);
-    }
-    return fatigue;
 }
 
 Progress ProgressOverTime(const HistoryReading& reading) {
@@ -201,4 +148,18 @@ Progress ProgressOverTime(const HistoryReading& reading) {
             column.spreadPermille = static_cast<double>(spreads[i]) / column.spreadRuns;
     }
     return progress;
+}
+
+std::vector<long> BestSoFar(const HistoryReading& reading) {
+    std::vector<long> best;
+    if (reading.runs.empty()) return best;
+    best.reserve(reading.runs.size());
+    // The first kept run's best before already holds every earlier run's.
+    long value = reading.runs.front().bestBefore;
+    if (reading.anyDropped) value = std::max(value, reading.bestScoreDropped);
+    for (const RunSummary& run : reading.runs) {
+        value = std::max(value, run.score);
+        best.push_back(value);
+    }
+    return best;
 }

@@ -1,5 +1,6 @@
-// What the page says beyond one run's rhythm: the headline, the rate over a
-// run, the first seconds against the last, and progress over time. Rates are
+// What the page says of the runs together: the headline, progress over time
+// and the game's best after each run (one run's own figures are in
+// report/run_figures.h). Rates are
 // kept in tenths of a press per second; over ten seconds that is the number
 // of presses itself. Only finished runs with presses make bests and means
 // (CountsForBests).
@@ -10,10 +11,6 @@
 #include "report/history_reader.h"
 #include "report/page/time_axis.h"
 
-// The rate curve: a point every 100 ms from the first press to the last.
-constexpr int kCurveStepMs = 100;
-constexpr int kCurveWindowMs = 1000;
-constexpr int kFatigueMs = 3000;
 // The moving average and the recent form: the last ten finished runs.
 constexpr int kRecentRuns = 10;
 // The moving average is not drawn across a longer pause than this.
@@ -41,18 +38,6 @@ struct Headline {
     long long lastDay = 0;       // the day of the latest run
 };
 
-struct Fatigue {
-    int firstPresses = 0;  // in [0, 3 s)
-    int lastPresses = 0;   // in [7 s, 10 s], presses stamped later counted there
-    bool hasPercent = false;
-    long percent = 0;  // (last - first) / first, rounded
-};
-
-struct CurvePoint {
-    int atMs = 0;
-    double rate = 0;  // presses per second
-};
-
 struct ProgressColumn {
     long long firstDay = 0;
     long long lastDay = 0;
@@ -77,14 +62,9 @@ struct Progress {
 };
 
 Headline HeadlineOf(const HistoryReading& reading, long long today);
-// Presses per second from the first press to the last: the presses counted
-// with each interval shared out evenly over its length, over the second
-// before each point (less at the start), so that an even run is flat.
-std::vector<CurvePoint> RateCurve(const std::vector<int>& pressMs);
-Fatigue FatigueOf(const std::vector<int>& pressMs);
 Progress ProgressOverTime(const HistoryReading& reading);
 // Whether the best run is the last one (then it is drawn once).
 bool LastIsBest(const HistoryReading& reading);
-// Presses per second over the time a run cut short was played (to its last
-// press), or 0 when that is too short to tell.
-double PlayedRate(const RunSummary& run);
+// The game's best score after each run, oldest first, starting from the
+// first kept run's best before (and the best of runs no longer kept).
+std::vector<long> BestSoFar(const HistoryReading& reading);
