@@ -53,7 +53,8 @@ enum { kPollGapMicros = 50 };
  * block of that many. */
 static int MakeGameBox(Display* dpy, Window win, PixelBox* box, int x, int y, int width, int height) {
     XWindowAttributes attributes;
-    int scale = XGetWindowAttributes(dpy, win, &attributes) && attributes.width >= 1280 ? attributes.width / 640 : 1;
+    int scale =
+        XGetWindowAttributes(dpy, win, &attributes) && attributes.width >= 1280 ? attributes.width / 640 : 1;
     return MakePixelBox(box, x * scale, y * scale, width * scale, height * scale);
 }
 
