@@ -12,7 +12,7 @@
 #include "platform/sdl/kit_hints.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/seams/desktop_scale.h"
-#include "platform/sdl/whole_scale.h"
+#include "platform/sdl/screen/whole_scale.h"
 
 #include <SDL.h>
 #include <cstring>

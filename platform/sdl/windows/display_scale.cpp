@@ -1,7 +1,7 @@
 // The display scale on Windows: the monitor's effective DPI, which the
 // per-monitor DPI awareness of the manifest makes the true one (96 is 100 %).
 #include "platform/sdl/seams/display_scale.h"
-#include "platform/sdl/whole_scale.h"
+#include "platform/sdl/screen/whole_scale.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 // Whole-number blocks: 2 x 2 at 200-299 %, 3 x 3 at 300 %..., never a
 // fraction (some game pixels would be wider than others).
-#include "platform/sdl/whole_scale.h"
+#include "platform/sdl/screen/whole_scale.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/screen/front_screen.h"
 
