@@ -10,7 +10,8 @@
 #
 #   bash scripts/bench.sh            (BENCH_BUILD=dir picks the build folder)
 #
-# Takes about four minutes. Other busy processes on the machine show up in
+# Then bench/desktops.sh: X11 and Wayland side by side, press to pixel
+# included. Takes about seven minutes. Other busy processes on the machine show up in
 # the latency tail and the loop rate: run it on a quiet machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +20,7 @@ perf=$root/bench/perf
 
 bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMASHMETER_BENCH=ON >/dev/null
-targets=(mashmeter xprobe ref_window ref_text pad_burst limit_loop key_route loop_rate)
+targets=(mashmeter xprobe ref_window ref_text pad_burst limit_loop key_route loop_rate present_cost wprobe)
 cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 
 # From here on a failed measurement shows as "error" in its row; it does not
@@ -235,3 +236,6 @@ echo "  start-up ref, fontconfig (us): ${startup_ref[*]}"
 echo "  start-up ref, font file (us):  ${startup_pre[*]}"
 echo "  game exit codes: session=$exit_session scaled=$exit_scaled burst=$exit_burst"
 echo "  load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "X11 and Wayland side by side (bench/desktops.sh):"
+bash "$root/bench/desktops.sh" "$build" 2>/dev/null
