@@ -11,8 +11,8 @@
 #   bash scripts/bench.sh            (BENCH_BUILD=dir picks the build folder)
 #
 # Then bench/desktops.sh: X11 and Wayland side by side, press to pixel
-# included. Takes about seven minutes. Other busy processes on the machine show up in
-# the latency tail and the loop rate: run it on a quiet machine.
+# included. Takes about seven minutes. Other busy processes on the machine
+# show up in the latency tail and the loop rate: run it on a quiet machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD:-$root/build-bench}
@@ -76,7 +76,7 @@ run_line() {
 }
 press_x() { "$probe" press mashmeter.exe 1 100000 50000 x >/dev/null; }
 
-echo "running the benchmarks (about four minutes)..." >&2
+echo "running the benchmarks (about seven minutes)..." >&2
 
 # ---- Start-up to the first frame and peak memory, the programs alternating.
 startup_game=() startup_ref=() startup_pre=() hwm_ref=()
