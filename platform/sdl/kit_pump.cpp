@@ -23,8 +23,7 @@ bool HoldWhileInactive() {
     if (kit.phase == KitPhase::Off) return true;
     // What was drawn before the hold began still reaches the window: the
     // player sees the last picture while the kit holds.
-    if (kit.phase == KitPhase::Running && !kit.active && FrontScreenHasChanges())
-        PresentToKitWindow();
+    if (kit.phase == KitPhase::Running && !kit.active && FrontScreenHasChanges()) PresentToKitWindow();
     // Asleep until the window system reports something (focus, a restore,
     // an exposure, the close) or the joypad hot-plug check comes.
     while (kit.phase == KitPhase::Running && !kit.active) {
@@ -39,10 +38,11 @@ int PumpMessages() {
     // SDL is pumped once per millisecond here; within a millisecond
     // GetPadState pumps as soon as input has arrived. A pass with nothing new
     // only checks the kit's own state.
-    PumpKitEventsOnce(FreshMillis(kit.pumpSerial));
+    uint64_t millis = FreshMillis(kit.pumpSerial);
+    PumpKitEventsOnce(millis);
     if (!kit.active && !HoldWhileInactive()) return -1;
     if (kit.phase != KitPhase::Running) return -1;
-    if (FrontScreenHasChanges()) PresentToKitWindow();
+    if (FrontScreenHasChanges()) PresentToKitWindowPaced(millis);
     return 0;
 }
 
