@@ -6,7 +6,6 @@
 #include "platform/sdl/input/kit_input.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/kit_session.h"
-#include "platform/sdl/seams/present_pace.h"
 #include "platform/sdl/kit_window.h"
 #include "platform/sdl/seams/input_arrival.h"
 #include "platform/sdl/seams/counted_key.h"
@@ -127,10 +126,6 @@ int PresentToKitWindow() {
     // the next pass looks there.
     LookAtInputQueueNextCall();
     return PresentFrontScreen(kit.window);
-}
-
-int PresentToKitWindowPaced(uint64_t millis) {
-    return PresentMayGoNow(kit.window, millis) ? PresentToKitWindow() : 0;
 }
 
 void UpdateKitActive() {

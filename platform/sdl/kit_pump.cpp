@@ -23,7 +23,8 @@ bool HoldWhileInactive() {
     if (kit.phase == KitPhase::Off) return true;
     // What was drawn before the hold began still reaches the window: the
     // player sees the last picture while the kit holds.
-    if (kit.phase == KitPhase::Running && !kit.active && FrontScreenHasChanges()) PresentToKitWindow();
+    if (kit.phase == KitPhase::Running && !kit.active && FrontScreenHasChanges())
+        PresentToKitWindow();
     // Asleep until the window system reports something (focus, a restore,
     // an exposure, the close) or the joypad hot-plug check comes.
     while (kit.phase == KitPhase::Running && !kit.active) {
@@ -38,11 +39,10 @@ int PumpMessages() {
     // SDL is pumped once per millisecond here; within a millisecond
     // GetPadState pumps as soon as input has arrived. A pass with nothing new
     // only checks the kit's own state.
-    uint64_t millis = FreshMillis(kit.pumpSerial);
-    PumpKitEventsOnce(millis);
+    PumpKitEventsOnce(FreshMillis(kit.pumpSerial));
     if (!kit.active && !HoldWhileInactive()) return -1;
     if (kit.phase != KitPhase::Running) return -1;
-    if (FrontScreenHasChanges()) PresentToKitWindowPaced(millis);
+    if (FrontScreenHasChanges()) PresentToKitWindow();
     return 0;
 }
 

@@ -44,9 +44,6 @@ void UpdateKitActive();
 // Copies the front screen's changes to the window; -1 when the window has
 // no usable surface.
 int PresentToKitWindow();
-// The same from the polling pass, paced as the desktop wants
-// (seams/present_pace.h): the changes may wait for the next frame.
-int PresentToKitWindowPaced(uint64_t millis);
 
 // Pumps SDL and handles every waiting event.
 void PumpKitEvents();

@@ -5,7 +5,6 @@
 #include "platform/sdl/screen/front_screen.h"
 #include "platform/sdl/screen/front_screen_present.h"
 #include "platform/sdl/seams/hang_up.h"
-#include "platform/sdl/seams/present_pace.h"
 #include "platform/sdl/seams/instance_lock.h"
 #include "platform/sdl/input/joypads.h"
 #include "platform/sdl/seams/clock.h"
@@ -139,7 +138,6 @@ int InitKit() {
 
     kit.window = OpenKitWindow(config);
     if (kit.window == nullptr) return FailStart();
-    ResetPresentPace();
     SDL_Surface* surface = SDL_GetWindowSurface(kit.window);
     if (surface == nullptr) {
         KitLog("start failed: the window has no drawing surface: %s", SDL_GetError());
