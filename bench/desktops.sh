@@ -57,7 +57,7 @@ press_to_pixel_x11() {
   wait "$pid"
 }
 press_to_pixel_wayland() {
-  local node= x y
+  local node='' x y
   cd "$WORKDIR/game-wayland" || fail "no game folder"
   start_game_as_player "$WORKDIR/mashmeter"
   cd "$WORKDIR" || fail "no working folder"

@@ -68,7 +68,7 @@ row_sway() {
   start_keyboard
   PLAYER_ENV+=("${PLAYER_VARIABLES[@]}")
   start_game_as_player "$WORKDIR/mashmeter"
-  local node= i
+  local node='' i
   for _ in $(seq 1 200); do
     node=$(game_node)
     [ -n "$node" ] && [ "$(jq -r .focused <<<"$node")" = true ] && break

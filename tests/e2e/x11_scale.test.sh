@@ -66,7 +66,7 @@ row() {
   [ -n "$resources" ] && load_resources "$resources"
   [ -n "$settings" ] && start_xsettingsd "$settings"
   [ -n "$wm" ] && start_openbox
-  # shellcheck disable=SC2086  # the variables are separate words
+  # shellcheck disable=SC2086,SC2163  # the variables are separate words
   [ -n "$variables" ] && export $variables
   start_game "$game"
   find_game_window
@@ -105,7 +105,7 @@ row() {
 # Under openbox: a refused copy brings the game in front of an xterm, and
 # the close box ends it with 0.
 raise_and_close_box() {
-  local left right top bottom frame_x frame_y frame_w frame_h
+  local left right top bottom frame_x frame_y frame_w
   read -r left right top bottom <<<"$2"
   xterm -geometry 60x20+0+0 >/dev/null 2>&1 &
   at_exit "kill $! 2>/dev/null"
@@ -115,7 +115,7 @@ raise_and_close_box() {
   timeout 10 "$game" > second.out 2>&1
   [ $? = 255 ] || fail "$1: expected the refused copy to exit with -1 (255)"
   wait_active "$GAME_WINDOW" 10 || fail "$1: expected the refused copy to raise the game, got $(active_window)"
-  read -r frame_x frame_y frame_w frame_h <<<"$(frame_of "$GAME_WINDOW")"
+  read -r frame_x frame_y frame_w _ <<<"$(frame_of "$GAME_WINDOW")"
   xdotool mousemove $((frame_x + frame_w - 11)) $((frame_y + top / 2)) sleep 0.1 mousedown 1 sleep 0.1 mouseup 1
   wait_game_exit 5
   [ "$GAME_STATUS" = 0 ] || fail "$1: expected exit code 0 after the close box, got $GAME_STATUS"
