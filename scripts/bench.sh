@@ -10,8 +10,9 @@
 #
 #   bash scripts/bench.sh            (BENCH_BUILD=dir picks the build folder)
 #
-# Takes about four minutes. Other busy processes on the machine show up in
-# the latency tail and the loop rate: run it on a quiet machine.
+# Then bench/desktops.sh: X11 and Wayland side by side, press to pixel
+# included. Takes about seven minutes. Other busy processes on the machine
+# show up in the latency tail and the loop rate: run it on a quiet machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD:-$root/build-bench}
@@ -19,7 +20,7 @@ perf=$root/bench/perf
 
 bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMASHMETER_BENCH=ON >/dev/null
-targets=(mashmeter xprobe ref_window ref_text pad_burst limit_loop key_route loop_rate)
+targets=(mashmeter xprobe ref_window ref_text pad_burst limit_loop key_route loop_rate present_cost wprobe)
 cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 
 # From here on a failed measurement shows as "error" in its row; it does not
@@ -29,7 +30,8 @@ set +e +o pipefail
 source "$root/tests/e2e/lib/xvfb.sh"
 # shellcheck source=/dev/null
 source "$perf/bench_lib.sh"
-start_xvfb 24
+# Large enough for the game at a display scale of 2 (1280 x 960).
+start_xvfb 24 2560x1440
 make_workdir
 # A runtime directory of its own; the private network namespace that
 # lib/xvfb.sh sets up keeps the game's single-instance lock apart from copies
@@ -54,11 +56,11 @@ new_gamedir() {
   echo "$dir"
 }
 
-# Starts the game in a new directory -> GAME_DIR, GAME_PID; waits for its
-# first frame.
+# Starts the game in a new directory, with VARIABLE=VALUE... in its
+# environment -> GAME_DIR, GAME_PID; waits for its first frame.
 start_bench_game() {
   GAME_DIR=$(new_gamedir)
-  (cd "$GAME_DIR" && exec "$game") & GAME_PID=$!
+  (cd "$GAME_DIR" && exec env "$@" "$game") & GAME_PID=$!
   "$probe" frame mashmeter.exe "$back" >/dev/null
 }
 
@@ -74,7 +76,7 @@ run_line() {
 }
 press_x() { "$probe" press mashmeter.exe 1 100000 50000 x >/dev/null; }
 
-echo "running the benchmarks (about four minutes)..." >&2
+echo "running the benchmarks (about seven minutes)..." >&2
 
 # ---- Start-up to the first frame and peak memory, the programs alternating.
 startup_game=() startup_ref=() startup_pre=() hwm_ref=()
@@ -100,6 +102,12 @@ wait_game=$("$probe" latency mashmeter.exe 1)
 hwm_game=$(peak_kb "$GAME_PID")
 "$probe" close mashmeter.exe
 wait_exit "$GAME_PID" 5; exit_session=$EXIT_CODE
+
+# Press to pixel at a display scale of 2, each game pixel a 2 x 2 block.
+start_bench_game SDL_VIDEO_X11_SCALING_FACTOR=2
+lat_game2=$("$probe" latency mashmeter.exe 1000 start)
+"$probe" close mashmeter.exe
+wait_exit "$GAME_PID" 5; exit_scaled=$EXIT_CODE
 
 "$refs/ref_window" poll "$back" 2>"$WORKDIR/ref_poll.log" & rpid=$!
 "$probe" frame ref_window "$back" >/dev/null
@@ -193,6 +201,8 @@ context_row "kit pass vs bare SDL loop" "$(awk '/kit loop/ {print $NF}' <<<"$loo
     "$(awk '/bare loop/ {print $NF}' <<<"$loop_out")"
 lat_row "press to pixel, median (ms)" median_us "$lat_game" "$lat_ref" 350 1.6
 lat_row "press to pixel, p99 (ms)" p99_us "$lat_game" "$lat_ref" 1500
+lat_row "press to pixel at 2x vs 1x, median (ms)" median_us "$lat_game2" "$lat_game" 350 1.2
+context_row "press to pixel at 2x vs 1x, p99 (ms)" "$(kv p99_us "$lat_game2")" "$(kv p99_us "$lat_game")" 1000
 wait_row "press to pixel from a wait (ms)" "$(kv start_us "$lat_game") $(kv max_us "$wait_game") ${leave[*]}" \
     "$(kv max_us "$wait_ref")" 1000
 count_row "Z presses counted at 250/s" "$(presses_of "${counted[0]}")" "${sent[0]}"
@@ -214,6 +224,7 @@ context_row "Z route: X events vs SDL (counted)" "$(kv presses "$route_x")" "$(k
 echo
 echo "details:"
 echo "  latency game:  $lat_game"
+echo "  latency at 2x: $lat_game2"
 echo "  latency ref:   $lat_ref ($(grep -o 'key_downs=[0-9]*' "$WORKDIR/ref_poll.log"))"
 echo "  from a wait (us): start screen $(kv start_us "$lat_game"), result screens $(kv max_us "$wait_game") ${leave[*]}; ref $wait_ref"
 for i in 0 1 2 3; do echo "  run $((i + 1)): ${counted[$i]:-none} (sent ${sent[$i]})"; done
@@ -223,5 +234,8 @@ echo "  key route: $route_sdl / $route_x (2000 sent)"
 echo "  start-up game (us): ${startup_game[*]}"
 echo "  start-up ref, fontconfig (us): ${startup_ref[*]}"
 echo "  start-up ref, font file (us):  ${startup_pre[*]}"
-echo "  game exit codes: session=$exit_session burst=$exit_burst"
+echo "  game exit codes: session=$exit_session scaled=$exit_scaled burst=$exit_burst"
 echo "  load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "X11 and Wayland side by side (bench/desktops.sh):"
+bash "$root/bench/desktops.sh" "$build" 2>/dev/null

@@ -48,6 +48,16 @@ enum { kSampleTimeoutMicros = 250000 };
  * server do not take a whole core from the program being measured. */
 enum { kPollGapMicros = 50 };
 
+/* A box of the game's 640 x 480 pixels in the window's pixels: at a whole
+ * display scale the window is a multiple of 640 wide and each game pixel a
+ * block of that many. */
+static int MakeGameBox(Display* dpy, Window win, PixelBox* box, int x, int y, int width, int height) {
+    XWindowAttributes attributes;
+    int scale =
+        XGetWindowAttributes(dpy, win, &attributes) && attributes.width >= 1280 ? attributes.width / 640 : 1;
+    return MakePixelBox(box, x * scale, y * scale, width * scale, height * scale);
+}
+
 static Window WaitForWindow(Display* dpy, const char* name, int64_t deadline) {
     for (;;) {
         Window win = FindWindowByName(dpy, name);
@@ -63,8 +73,8 @@ static Window WaitForFrame(Display* dpy, const char* name, uint32_t back, int64_
     if (!win) return 0;
     FocusWindow(dpy, win);
     PixelBox corner, field;
-    if (MakePixelBox(&corner, kCornerX, kCornerY, 1, 1) ||
-        MakePixelBox(&field, kFieldX, kFieldY, kFieldW, kFieldH))
+    if (MakeGameBox(dpy, win, &corner, kCornerX, kCornerY, 1, 1) ||
+        MakeGameBox(dpy, win, &field, kFieldX, kFieldY, kFieldW, kFieldH))
         return 0;
     Window drawn = 0;
     while (!drawn && NowMicros() <= deadline) {
@@ -146,8 +156,8 @@ static int Latency(Display* dpy, const char* name, int count, int start_run) {
     unsigned z = KeycodeOf(dpy, XK_z);
     PixelBox shown, now;
     Samples samples;
-    if (MakePixelBox(&shown, kFieldX, kFieldY, kFieldW, kFieldH) ||
-        MakePixelBox(&now, kFieldX, kFieldY, kFieldW, kFieldH) || MakeSamples(&samples, count))
+    if (MakeGameBox(dpy, win, &shown, kFieldX, kFieldY, kFieldW, kFieldH) ||
+        MakeGameBox(dpy, win, &now, kFieldX, kFieldY, kFieldW, kFieldH) || MakeSamples(&samples, count))
         return 1;
     if (ReadPixelBox(dpy, win, &shown)) return 1;
     int64_t first = start_run ? TimeOnePress(dpy, win, z, &shown, &now) : 0;
@@ -192,8 +202,8 @@ static int Burst(Display* dpy, const char* name, int count, int64_t period, int6
     FocusWindow(dpy, win);
     unsigned z = KeycodeOf(dpy, XK_z);
     PixelBox shown, now;
-    if (MakePixelBox(&shown, kFieldX, kFieldY, kFieldW, kFieldH) ||
-        MakePixelBox(&now, kFieldX, kFieldY, kFieldW, kFieldH) || ReadPixelBox(dpy, win, &shown))
+    if (MakeGameBox(dpy, win, &shown, kFieldX, kFieldY, kFieldW, kFieldH) ||
+        MakeGameBox(dpy, win, &now, kFieldX, kFieldY, kFieldW, kFieldH) || ReadPixelBox(dpy, win, &shown))
         return 1;
     const int64_t t_first = NowMicros();
     SendKey(dpy, z, 1);

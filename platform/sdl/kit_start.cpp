@@ -9,6 +9,7 @@
 #include "platform/sdl/input/joypads.h"
 #include "platform/sdl/input/pass_clock.h"
 #include "platform/sdl/kit_config.h"
+#include "platform/sdl/kit_hints.h"
 #include "platform/sdl/input/kit_input.h"
 #include "platform/sdl/kit_log.h"
 #include "platform/sdl/kit_session.h"
@@ -34,21 +35,6 @@ void KeepFileSizeLimitFromEndingTheGame() {
 #ifdef SIGXFSZ
     signal(SIGXFSZ, SIG_IGN);
 #endif
-}
-
-void SetHintsBeforeStart() {
-    // The kit updates joysticks itself, once per millisecond.
-    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-}
-
-// On X11 a plain shared-memory surface takes the window's pixels, so
-// presenting never waits for the display's refresh. SDL's Wayland driver has
-// no surface of its own: there the window's pixels go through SDL's renderer,
-// which the hint would switch off.
-void ChooseWindowSurface(const char* driver) {
-    bool wayland = driver != nullptr && strcmp(driver, "wayland") == 0;
-    if (!wayland) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    KitLog("window pixels %s", wayland ? "through SDL's renderer" : "in a plain surface");
 }
 
 bool IsHeadlessDriver(const char* driver) {
@@ -163,8 +149,7 @@ int InitKit() {
     // should show garbage while the program loads its settings.
     memset(FrontScreenPixels(), 0, sizeof(uint32_t) * kScreenWidth * kScreenHeight);
     MarkWholeFrontScreenChanged();
-    if (PresentToKitWindow() != 0)
-        KitLog("the first frame did not reach the window: %s", SDL_GetError());
+    if (PresentToKitWindow() != 0) KitLog("the first frame did not reach the window: %s", SDL_GetError());
     LogWhereTheWindowIs(kit.window);
 
     SDL_StopTextInput();
