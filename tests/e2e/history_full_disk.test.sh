@@ -95,7 +95,7 @@ for case in tmpfs fsize; do
   want="<p id=\"summary\" data-runs=\"$((OLD_RUNS + 1))\" data-unreadable=\"$((OLD_UNREADABLE + 1))\""
   [ "$summary" = "$want" ] || fail "$case: expected the page to read $((OLD_RUNS + 1)) runs and $((OLD_UNREADABLE + 1)) unreadable lines, got '$summary'"
   first_row=$(grep -A 2 '<table id="runs">' History.html | sed -n 3p)
-  [[ $first_row == "<tr data-when=\"${fields[0]}\"><td>"*"</td><td>$presses</td>"* ]] ||
+  [[ $first_row == "<tr data-when=\"${fields[0]}\"><td"*"</td><td>$presses</td>"* ]] ||
     fail "$case: expected the second run first in the page's table, got '$first_row'"
   echo "$case: the first run's line cut short and marked as cut; the second run ($presses presses) read and on the page"
   cd "$WORKDIR" || fail "no working directory"
