@@ -34,15 +34,10 @@ PROGRAM_FOLDERS = ("app", "measure", "records", "report", "platform")
 SYSTEM_FOLDERS = {"linux", "x11", "windows"}
 # Findings of the tree as it stands that are being fixed: printed, not failed.
 KNOWN_FINDINGS = {
-    'platform/sdl/seams/clock.h: a seam declares a variable: extern PassReading passReading',
-    'platform/sdl/seams/input_arrival.h: a seam declares a variable: extern std::atomic<bool> inputArrivalSignalled',
-    'platform/sdl/seams/input_arrival.h: a seam declares a variable: extern int callsUntilConnectionCheck',
-    'measure/font_settings.cpp: no header names it (no font_settings.h, nor a header that says font_settings.cpp)',
     'platform/sdl/font/default_font.cpp: no header names it (no default_font.h, nor a header that says default_font.cpp)',
     'platform/sdl/font/text_draw.cpp: no header names it (no text_draw.h, nor a header that says text_draw.cpp)',
     'platform/sdl/kit_drawing.cpp: no header names it (no kit_drawing.h, nor a header that says kit_drawing.cpp)',
     'platform/sdl/kit_events.cpp: no header names it (no kit_events.h, nor a header that says kit_events.cpp)',
-    'platform/sdl/kit_pump.cpp: no header names it (no kit_pump.h, nor a header that says kit_pump.cpp)',
     'platform/sdl/kit_start.cpp: no header names it (no kit_start.h, nor a header that says kit_start.cpp)',
     'platform/sdl/kit_waits.cpp: no header names it (no kit_waits.h, nor a header that says kit_waits.cpp)',
     'platform/sdl/screen/colour_number.cpp: no header names it (no colour_number.h, nor a header that says colour_number.cpp)',
