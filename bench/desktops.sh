@@ -11,9 +11,10 @@
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd) || exit 1
-for b in bench/loop_rate bench/present_cost app/mashmeter bench/perf/xprobe bench/perf/wprobe; do
-  [ -x "$build/$b" ] || { echo "no $build/$b: build the ${b##*/} target" >&2; exit 1; }
-done
+source "$root/bench/benchmarks_built.sh"
+benchmarks_built "$build" loop_rate present_cost xprobe wprobe ||
+  { echo "cannot build the benchmarks in $build" >&2; exit 1; }
+[ -x "$build/app/mashmeter" ] || { echo "no $build/app/mashmeter: build the mashmeter target" >&2; exit 1; }
 source "$root/tests/e2e/lib/xvfb.sh"
 source "$root/tests/e2e/lib/game.sh"
 source "$root/tests/e2e/lib/sway.sh"

@@ -5,7 +5,8 @@ set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd) || exit 1
 seconds=${2:-2}
-[ -x "$build/bench/loop_rate" ] || { echo "no $build/bench/loop_rate: build the loop_rate target" >&2; exit 1; }
+source "$root/bench/benchmarks_built.sh"
+benchmarks_built "$build" loop_rate || { echo "cannot build loop_rate in $build" >&2; exit 1; }
 source "$root/tests/e2e/lib/xvfb.sh"
 start_xvfb
 make_workdir

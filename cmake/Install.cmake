@@ -133,4 +133,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1 (>= 3.0), libsdl2-2.0-0 (>= 2.26.0), libfreetype6 (>= 2.12.1), libfontconfig1 (>= 2.14.1), libx11-6, fonts-ipafont-gothic")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_GENERATOR DEB)
+# The package's dates: SOURCE_DATE_EPOCH, else the build's (cmake/SourceDateEpoch.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackDates.cmake)
 include(CPack)

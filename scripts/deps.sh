@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing from the lists named as
-# arguments: build, run and test (scripts/packages-<name>.txt), or a path to
-# a list of its own. With no argument, all three. Runs apt-get as root, or
-# through sudo. An entry PACKAGE?COMMAND is needed only when COMMAND is not
-# on the PATH.
+# arguments (scripts/packages-<name>.txt), or a path to a list of its own:
+#   build    building the programs (cmake -DBUILD_TESTING=OFF)
+#   run      playing the game
+#   test     the unit, kit and font tests (ctest -L unit, -L kit, -L font)
+#   desktop  the end-to-end tests: desktops, the browser, the install and
+#            package checks
+#   bench    the benchmarks and the fuzz targets
+# With no argument, all of them: what scripts/test.sh, .ci/run and
+# scripts/bench.sh need. Runs apt-get as root, or through sudo. An entry
+# PACKAGE?COMMAND is needed only when COMMAND is not on the PATH.
 #
 #   bash scripts/deps.sh build run     what building and playing the game need
+#   bash scripts/deps.sh build test    what the fast tests need
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -gt 0 ] || set -- build run test
+[ $# -gt 0 ] || set -- build run test desktop bench
 wanted=()
 for list in "$@"; do
   [ -f "$list" ] || list=$here/packages-$list.txt

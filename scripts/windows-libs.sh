@@ -54,7 +54,9 @@ build() {
   version=$(debian_version "$package" "$upstream")
   [ -n "$version" ] || { say "no source of $package $upstream in the configured suites"; return 1; }
   local prefix=$cache/$package-$version
-  if [ -f "$prefix/.built" ]; then
+  # How the build was made; one in the cache made otherwise is made again.
+  local recipe="build folder mapped out; $*"
+  if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$recipe" ]; then
     echo "$prefix"
     return 0
   fi
@@ -64,11 +66,16 @@ build() {
   (cd "$work" && apt-get source -qq "$package=$version" >/dev/null)
   local src
   src=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-  logged "$work/configure.log" cmake -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  # The build folder's random name is mapped out of what the libraries carry
+  # (the file names of SDL's assertions), so every machine builds the same
+  # bytes.
+  local map="-ffile-prefix-map=$work=."
+  logged "$work/configure.log" env CFLAGS="$map" CXXFLAGS="$map" \
+         cmake -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$work/prefix" "$@"
   logged "$work/build.log" cmake --build "$work/build" -j"$jobs"
   logged "$work/install.log" cmake --install "$work/build"
-  touch "$work/prefix/.built"
+  printf '%s\n' "$recipe" >"$work/prefix/.built"
   rm -rf "$prefix"
   mv "$work/prefix" "$prefix"
   rm -rf "$work"

@@ -15,6 +15,8 @@ set -euo pipefail
 build=$(realpath "$1")
 old=$(realpath "$2")
 src=$(cd "$(dirname "$0")/../.." && pwd)
+source "$src/bench/benchmarks_built.sh"
+benchmarks_built "$build" history_bench
 source "$src/tests/e2e/lib/xvfb.sh"
 source "$src/bench/perf/bench_lib.sh"
 start_xvfb

@@ -14,6 +14,8 @@ set -euo pipefail
 build=$(realpath "$1")
 reference=${2:+$(realpath "$2")}
 src=$(cd "$(dirname "$0")/../.." && pwd)
+source "$src/bench/benchmarks_built.sh"
+benchmarks_built "$build" history_bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 modules=$build/report/page-in-browser

@@ -19,7 +19,7 @@ game=$(realpath "$1")
 source "$2/tests/e2e/lib/xvfb.sh"
 source "$2/tests/e2e/lib/openbox.sh"
 source "$2/tests/e2e/lib/game.sh"
-command -v xsettingsd >/dev/null || fail "xsettingsd is not installed (scripts/packages-test.txt)"
+command -v xsettingsd >/dev/null || fail "xsettingsd is not installed (scripts/packages-desktop.txt)"
 REFERENCE=$(mktemp --suffix=.png)
 at_exit "rm -f '$REFERENCE'"
 

@@ -71,6 +71,10 @@ TEST_F(FontTest, LongFaceNameIsCutTo127Bytes) {
     EXPECT_EQ(std::strlen(font->values.face), 127u);
 }
 
+// A Japanese gothic face with a Bold face of its own
+// (fonts-morisawa-bizud-gothic).
+constexpr const char* kFaceWithBoldStyle = "BIZ UDGothic";
+
 struct FaceCase {
     const char* name;
     const char* face;
@@ -88,12 +92,19 @@ const FaceCase kFaceCases[] = {
     // A face without the screen's kana is passed over for one that has them.
     {"LatinOnlyFace", "DejaVu Sans", 7, nullptr, true},
     {"MediumIsNotBold", "IPAGothic", 5, "IPAGothic", false},
+    {"SemiBoldTakesTheBoldStyle", kFaceWithBoldStyle, 6, kFaceWithBoldStyle, false},
+    {"HeavyTakesTheBoldStyle", kFaceWithBoldStyle, 9, kFaceWithBoldStyle, false},
+    {"MediumKeepsTheRegularStyle", kFaceWithBoldStyle, 5, kFaceWithBoldStyle, false},
 };
 
 class FontFace : public FontTest, public ::testing::WithParamInterface<FaceCase> {};
 
 TEST_P(FontFace, ChoosesTheFace) {
     const FaceCase& c = GetParam();
+#ifdef _WIN32
+    // Wine's test prefix holds IPAGothic and DejaVu Sans alone (tests/wine/run.sh).
+    if (std::strcmp(c.face, kFaceWithBoldStyle) == 0) GTEST_SKIP() << "no face with a bold style under Wine";
+#endif
     Apply(0, c.thickness, 16, c.face);
     const BuiltFont* font = PeekDefaultFont();
     ASSERT_NE(font, nullptr) << "expected a font, got none";
@@ -104,10 +115,9 @@ TEST_P(FontFace, ChoosesTheFace) {
             << "expected a substitute with Japanese glyphs, got " << font->file;
     }
     EXPECT_EQ(font->emboldening != 0, c.synthetic) << "synthetic bold, file " << font->file;
-    if (c.thickness >= 6 && !c.synthetic) {
-        EXPECT_NE(font->file.find("Bold"), std::string::npos)
-            << "expected the bold style, got " << font->file;
-    }
+    bool boldStyle = (font->face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    EXPECT_EQ(boldStyle, c.thickness >= 6 && !c.synthetic)
+        << "the face's own bold style, got " << font->face->style_name << " in " << font->file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, FontFace, ::testing::ValuesIn(kFaceCases),

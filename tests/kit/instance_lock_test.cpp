@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -20,6 +19,7 @@
 #include "platform/sdl/linux/instance_lock_name.h"
 #include "platform/sdl/seams/instance_lock.h"
 #include "tests/kit/kit_fixture.h"
+#include "tests/support/other_user.h"
 
 namespace kit_test {
 namespace {
@@ -62,6 +62,23 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The abstract socket address of the lock's first name for a user.
+struct LockAddress {
+    sockaddr_un socket{};
+    socklen_t length = 0;
+    const sockaddr* address() const { return reinterpret_cast<const sockaddr*>(&socket); }
+};
+
+LockAddress AddressOfLockName(unsigned uid) {
+    char name[108];
+    InstanceLockName(kTitle, uid, 0, name, sizeof name);
+    LockAddress lock;
+    lock.socket.sun_family = AF_UNIX;
+    memcpy(lock.socket.sun_path + 1, name, strlen(name));
+    lock.length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + strlen(name));
+    return lock;
+}
+
 // More refused starts than the lock's queue holds: the running copy answers
 // them, so none is ever taken for a start of another user's.
 TEST_F(StartedKit, ManyRefusedStartsAreAllRefused) {
@@ -86,52 +103,32 @@ TEST_F(StartedKit, ManyRefusedStartsAreAllRefused) {
 TEST_F(StartedKit, AnotherUsersConnectionsDoNotLetASecondCopyStart) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
     constexpr int kConnections = 5000;
-    int report[2], hold[2];
-    ASSERT_EQ(pipe(report), 0);
-    ASSERT_EQ(pipe(hold), 0);
-    pid_t flooder = fork();
-    ASSERT_GE(flooder, 0);
-    if (flooder == 0) {
-        close(report[0]);
-        close(hold[1]);
-        rlimit files{kConnections + 64, kConnections + 64};
-        if (setrlimit(RLIMIT_NOFILE, &files) != 0 || setuid(65534) != 0) _exit(1);
-        char name[108];
-        InstanceLockName(kTitle, 0, 0, name, sizeof name);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        memcpy(address.sun_path + 1, name, strlen(name));
-        socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + strlen(name));
-        int connected = 0;
-        auto start = std::chrono::steady_clock::now();
-        while (connected < kConnections && SecondsSince(start) < 10) {
-            int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            if (fd < 0) break;
-            if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
-                ++connected;  // kept open
-            } else {
-                close(fd);
-                usleep(100);
+    const LockAddress lock = AddressOfLockName(unsigned(getuid()));
+    test_support::OtherUser flooder = test_support::StartOtherUser(
+        [&lock] {
+            int connected = 0;
+            auto start = std::chrono::steady_clock::now();
+            while (connected < kConnections && SecondsSince(start) < 10) {
+                int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                if (fd < 0) break;
+                if (connect(fd, lock.address(), lock.length) == 0) {
+                    ++connected;  // kept open
+                } else {
+                    close(fd);
+                    usleep(100);
+                }
             }
-        }
-        if (write(report[1], &connected, sizeof connected) != sizeof connected) _exit(1);
-        char byte;
-        while (read(hold[0], &byte, 1) > 0) {
-        }
-        _exit(0);
-    }
-    close(report[1]);
-    close(hold[0]);
-    fcntl(report[0], F_SETFL, O_NONBLOCK);
+            return connected;
+        },
+        kConnections + 64);
     int connected = -1;
-    while (read(report[0], &connected, sizeof connected) != sizeof connected) PumpMessages();
+    ASSERT_TRUE(test_support::ReadOtherUsersReport(flooder, connected, [] { PumpMessages(); }))
+        << "expected the other user's connections made";
 
     LockResult second = WaitWhilePumping(StartOtherCopy());
     EXPECT_EQ(second, LockResult::HeldElsewhere) << "expected the second copy refused, got " << Name(second);
     std::printf("another user connected %d times; the second copy was %s\n", connected, Name(second));
-    close(hold[1]);
-    close(report[0]);
-    waitpid(flooder, nullptr, 0);
+    test_support::StopOtherUser(flooder);
 }
 
 // Another user's socket at the lock's first name that cannot be asked: bound
@@ -150,30 +147,18 @@ TEST(InstanceLock, AnotherUsersSilentSocketIsSkipped) {
                 {"bound, then connected elsewhere", Kind::Connected}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        int ready[2], hold[2];
-        ASSERT_EQ(pipe(ready), 0);
-        ASSERT_EQ(pipe(hold), 0);
-        pid_t squatter = fork();
-        ASSERT_GE(squatter, 0);
-        if (squatter == 0) {
-            close(hold[1]);
-            char name[108];
-            InstanceLockName(kTitle, 0, 0, name, sizeof name);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            memcpy(address.sun_path + 1, name, strlen(name));
-            socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + strlen(name));
-            if (setuid(65534) != 0) _exit(1);
+        const LockAddress lock = AddressOfLockName(unsigned(getuid()));
+        test_support::OtherUser squatter = test_support::StartOtherUser([&lock, kind = row.kind] {
             int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-            if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) _exit(1);
-            if (row.kind == Kind::ListeningFull) {
+            if (fd < 0 || bind(fd, lock.address(), lock.length) != 0) return -1;
+            if (kind == Kind::ListeningFull) {
                 // A queue of one, filled by the squatter itself and never accepted.
-                if (listen(fd, 0) != 0) _exit(1);
+                if (listen(fd, 0) != 0) return -1;
                 for (int i = 0; i < 4; ++i) {
                     int visitor = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-                    connect(visitor, reinterpret_cast<sockaddr*>(&address), length);
+                    connect(visitor, lock.address(), lock.length);
                 }
-            } else if (row.kind == Kind::Connected) {
+            } else if (kind == Kind::Connected) {
                 // The name stays bound to a socket that is connected, not listening.
                 sockaddr_un elsewhere{};
                 elsewhere.sun_family = AF_UNIX;
@@ -185,17 +170,13 @@ TEST(InstanceLock, AnotherUsersSilentSocketIsSkipped) {
                     bind(listener, reinterpret_cast<sockaddr*>(&elsewhere), otherLength) != 0 ||
                     listen(listener, 4) != 0 ||
                     connect(fd, reinterpret_cast<sockaddr*>(&elsewhere), otherLength) != 0)
-                    _exit(1);
+                    return -1;
             }
-            if (write(ready[1], "x", 1) != 1) _exit(1);
-            char byte;
-            while (read(hold[0], &byte, 1) > 0) {
-            }
-            _exit(0);
-        }
-        close(hold[0]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "expected the other user's socket bound";
+            return 0;
+        });
+        int bound = -1;
+        ASSERT_TRUE(test_support::ReadOtherUsersReport(squatter, bound))
+            << "expected the other user's socket bound";
 
         char why[256];
         LockResult result = TakeInstanceLock(kTitle, why, sizeof why);
@@ -204,10 +185,7 @@ TEST(InstanceLock, AnotherUsersSilentSocketIsSkipped) {
             << "expected the start to go on, got " << Name(result) << ": " << why;
         EXPECT_NE(std::string(why).find("held by other users"), std::string::npos)
             << "expected the next name taken, got: " << why;
-        close(hold[1]);
-        close(ready[0]);
-        close(ready[1]);
-        waitpid(squatter, nullptr, 0);
+        test_support::StopOtherUser(squatter);
     }
 }
 
@@ -222,12 +200,7 @@ TEST(InstanceLock, AFullQueueStillRefusesASecondCopy) {
     setrlimit(RLIMIT_NOFILE, &files);
     char why[256];
     ASSERT_EQ(TakeInstanceLock(kTitle, why, sizeof why), LockResult::Taken) << why;
-    char name[108];
-    InstanceLockName(kTitle, unsigned(getuid()), 0, name, sizeof name);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    memcpy(address.sun_path + 1, name, strlen(name));
-    socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + strlen(name));
+    const LockAddress lock = AddressOfLockName(unsigned(getuid()));
     std::vector<int> visitors;
     bool full = false;
     int error = 0;
@@ -235,7 +208,7 @@ TEST(InstanceLock, AFullQueueStillRefusesASecondCopy) {
         int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0) {
             error = errno;
-        } else if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
+        } else if (connect(fd, lock.address(), lock.length) == 0) {
             visitors.push_back(fd);
         } else {
             full = errno == EAGAIN;

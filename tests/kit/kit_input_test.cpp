@@ -6,6 +6,7 @@
 
 #include "platform/sdl/input/kit_input.h"
 #include "tests/kit/kit_fixture.h"
+#include "tests/support/thread_asleep.h"
 
 namespace kit_test {
 namespace {
@@ -191,17 +192,22 @@ TEST_F(HeldInput, PressesAfterTheInputThatEndsTheWaitCount) {
         ASSERT_EQ(PumpNextTick(), 0);
         std::vector<SDL_Event> events;
         for (auto [code, down] : row.keys) events.push_back(KeyEvent(code, down));
-        // Added at once, while the wait sleeps in its wait for a press.
-        std::thread sender([&events] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Added at once, while the wait sleeps in its wait for a press: this
+        // thread's first sleep in WaitForAnyInput, where nothing is held.
+        const test_support::ThreadId waiter = test_support::CurrentThreadId();
+        bool sentWhileAsleep = false;
+        std::thread sender([&events, &sentWhileAsleep, waiter] {
+            sentWhileAsleep = test_support::WaitUntilThreadSleeps(waiter);
             SDL_PeepEvents(events.data(), int(events.size()), SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         });
         int result = WaitForAnyInput();
         sender.join();
+        ASSERT_TRUE(sentWhileAsleep) << "expected the wait to sleep before the input came";
         ASSERT_NE(result, 0) << "expected the wait to end on the input";
         for (size_t i = 0; i < row.reads.size(); ++i) {
             bool held = (GetPadState(kPadKeyboardAndJoypad1) & kPadButton1) != 0;
-            EXPECT_EQ(held, row.reads[i]) << "read " << i << ": expected " << row.reads[i] << ", got " << held;
+            EXPECT_EQ(held, row.reads[i])
+                << "read " << i << ": expected " << row.reads[i] << ", got " << held;
         }
         // Everything released again for the next row.
         PushKey(x, false), PushKey(z, false);

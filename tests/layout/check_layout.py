@@ -6,8 +6,17 @@
   - no circle among the programs' own source files: a file that uses what
     another defines never has that other one, or any file it uses in turn,
     use what it defines. Read from the compiled objects (nm), so a header
-    counts with the file that implements it.
-Prints each finding and exits 1 on any.
+    counts with the file that implements it;
+  - seams offer functions, never variables: no header in a seams/ folder
+    declares a variable (a constant is no variable);
+  - every source file of the programs is named by a header: one of its
+    name beside it (or, for a file in a system folder, in the folder above
+    or in the room's seams/ folder), or a header that says its file name
+    (a contract such as platform/kit.h, implemented in several files); the
+    file with main() aside.
+Prints each finding and exits 1 on any. Findings listed in KNOWN_FINDINGS
+are printed as known and do not fail; a listed one no longer found fails,
+so that the list only shrinks.
 
   check_layout.py SOURCE_DIR NM OBJECT...
 """
@@ -21,6 +30,20 @@ MAX_FOLDER_ENTRIES = 30
 SYSTEM_SUFFIX = re.compile(r"_(posix|win|win32|linux|x11|unix|windows)\.(c|cc|cpp|h|hpp)$")
 SKIPPED_FOLDERS = {".git", "node_modules", "play", "out"}
 NM_LINE = re.compile(r"^(.*?):\s*(?:[0-9a-fA-F]+\s+)?(\S)\s+(.*)$")
+PROGRAM_FOLDERS = ("app", "measure", "records", "report", "platform")
+SYSTEM_FOLDERS = {"linux", "x11", "windows"}
+# Findings of the tree as it stands that are being fixed: printed, not failed.
+KNOWN_FINDINGS = {
+    'platform/sdl/font/default_font.cpp: no header names it (no default_font.h, nor a header that says default_font.cpp)',
+    'platform/sdl/font/text_draw.cpp: no header names it (no text_draw.h, nor a header that says text_draw.cpp)',
+    'platform/sdl/kit_drawing.cpp: no header names it (no kit_drawing.h, nor a header that says kit_drawing.cpp)',
+    'platform/sdl/kit_events.cpp: no header names it (no kit_events.h, nor a header that says kit_events.cpp)',
+    'platform/sdl/kit_start.cpp: no header names it (no kit_start.h, nor a header that says kit_start.cpp)',
+    'platform/sdl/kit_waits.cpp: no header names it (no kit_waits.h, nor a header that says kit_waits.cpp)',
+    'platform/sdl/screen/colour_number.cpp: no header names it (no colour_number.h, nor a header that says colour_number.cpp)',
+    'platform/sdl/screen/front_screen_scaled.cpp: no header names it (no front_screen_scaled.h, nor a header that says front_screen_scaled.cpp)',
+    'platform/sdl/x11/window_buffer.cpp: no header names it (no window_buffer.h, nor a header that says window_buffer.cpp)',
+}
 
 
 def source_files(root):
@@ -45,6 +68,87 @@ def shape_findings(root):
     for folder in sorted(code_folders):
         if len(entries[folder]) > MAX_FOLDER_ENTRIES:
             findings.append(f"{folder}/: {len(entries[folder])} entries, more than one screen ({MAX_FOLDER_ENTRIES})")
+    return findings
+
+
+def strip_comments_and_strings(text):
+    text = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
+    text = re.sub(r"//[^\n]*", " ", text)
+    text = re.sub(r'"(?:\\.|[^"\\\n])*"', '""', text)
+    return "\n".join(line for line in text.splitlines() if not line.lstrip().startswith("#"))
+
+
+def namespace_scope_statements(text):
+    """The statements of a header that stand at namespace scope (outside any
+    class, enum or function body), braces' contents left out."""
+    statements, current, blocks = [], [], []
+    for char in strip_comments_and_strings(text):
+        at_namespace_scope = all(kind == "namespace" for kind in blocks)
+        if char == "{":
+            opening = "".join(current).strip()
+            kind = "namespace" if re.match(r'^(inline\s+)?namespace\b|^extern\s*""$', opening) else "body"
+            blocks.append(kind)
+            if kind == "namespace":
+                current = []
+        elif char == "}":
+            if blocks:
+                blocks.pop()
+        elif char == ";" and at_namespace_scope:
+            statements.append(" ".join("".join(current).split()))
+            current = []
+        elif at_namespace_scope:
+            current.append(char)
+    return statements
+
+
+NOT_A_VARIABLE = re.compile(r"^(struct|class|union|enum|typedef|using|template|static_assert|friend|namespace)\b")
+
+
+def seam_variable_findings(root):
+    findings = []
+    for path in sorted(source_files(root)):
+        parts = path.split(os.sep)
+        if len(parts) < 2 or parts[-2] != "seams" or not path.endswith(".h"):
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as header:
+            statements = namespace_scope_statements(header.read())
+        for statement in statements:
+            words = statement.split()
+            if not words or NOT_A_VARIABLE.match(statement) or "(" in statement:
+                continue
+            if {"constexpr", "const"} & set(words) and "extern" not in words:
+                continue
+            findings.append(f"{path}: a seam declares a variable: {statement}")
+    return findings
+
+
+def unnamed_source_findings(root):
+    findings = []
+    headers = {path for path in source_files(root) if path.endswith(".h")}
+    said = set()
+    for header in headers:
+        if header.split(os.sep)[0] in PROGRAM_FOLDERS:
+            with open(os.path.join(root, header), encoding="utf-8", errors="replace") as text:
+                said.update(re.findall(r"[\w/]+\.cpp\b", text.read()))
+    said_names = {name.split("/")[-1] for name in said}
+    for path in sorted(source_files(root)):
+        parts = path.split(os.sep)
+        if parts[0] not in PROGRAM_FOLDERS or not path.endswith(".cpp"):
+            continue
+        stem = parts[-1][: -len(".cpp")] + ".h"
+        folder = parts[:-1]
+        places = [folder]
+        if folder and folder[-1] in SYSTEM_FOLDERS:
+            room = folder[:-1]
+            places += [room, room + ["seams"]]
+            # A system folder beneath a room of the kit: its seams stand in the kit's seams/.
+            places += [folder[:i] + ["seams"] for i in range(1, len(folder) - 1)]
+        if any(os.sep.join(place + [stem]) in headers for place in places) or parts[-1] in said_names:
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
+            if re.search(r"^int main\(", text.read(), flags=re.M):
+                continue
+        findings.append(f"{path}: no header names it (no {stem}, nor a header that says {parts[-1]})")
     return findings
 
 
@@ -132,12 +236,19 @@ def main(argv):
     # CMake hands each target's objects as one ';'-separated list.
     root, nm = argv[1], argv[2]
     objects = [obj for arg in argv[3:] for obj in arg.split(";") if obj]
-    findings = shape_findings(root) + circle_findings(nm, objects)
-    for finding in findings:
+    findings = (shape_findings(root) + circle_findings(nm, objects) + seam_variable_findings(root) +
+                unnamed_source_findings(root))
+    known = [finding for finding in findings if finding in KNOWN_FINDINGS]
+    failing = [finding for finding in findings if finding not in KNOWN_FINDINGS]
+    failing += [f"listed as known but no longer found (take it off KNOWN_FINDINGS): {finding}"
+                for finding in sorted(KNOWN_FINDINGS - set(findings))]
+    for finding in known:
+        print(f"known, being fixed: {finding}")
+    for finding in failing:
         print(finding)
-    if not findings:
+    if not failing:
         print(f"shape kept: {len(objects)} objects, no circle")
-    return 1 if findings else 0
+    return 1 if failing else 0
 
 
 if __name__ == "__main__":
