@@ -264,7 +264,7 @@ chmod +x "$fakebin/xdg-open"
 cp "$src/tests/report/fixture/History.csv" "$data_a/mashmeter/History.csv"
 (cd / && env -i PATH="$fakebin:/usr/bin:/bin" HOME="$home_a" XDG_DATA_HOME="$data_a" \
    "$root/games/mashmeter-launch" --runs) >"$scratch/runs.out" 2>&1 || { cat "$scratch/runs.out" >&2; miss "mashmeter-launch --runs failed"; }
-expect_true "History.html made in the data directory" grep -q '2 lines could not be read' "$data_a/mashmeter/History.html"
+expect_true "History.html made in the data directory" grep -q '2 lines were left out' "$data_a/mashmeter/History.html"
 expect "xdg-open was given the page" "$(readlink -f "$data_a/mashmeter/History.html")" "$(cat "$scratch/xdg-open.args" 2>/dev/null)"
 
 echo "== cpack -G DEB"

@@ -13,8 +13,8 @@ src=$(realpath "$2")
 build=$(dirname "$report")
 modules=$build/page-in-browser
 out=$build/report-page
-command -v chromium >/dev/null || { echo "FAIL: no chromium (scripts/packages-test.txt)" >&2; exit 1; }
-command -v npm >/dev/null || { echo "FAIL: no npm (scripts/packages-test.txt)" >&2; exit 1; }
+command -v chromium >/dev/null || { echo "FAIL: no chromium (scripts/packages-desktop.txt)" >&2; exit 1; }
+command -v npm >/dev/null || { echo "FAIL: no npm (scripts/packages-desktop.txt)" >&2; exit 1; }
 bash "$src/tests/report/browser/install.sh" "$modules"
 rm -rf "$out"
 timeout 600 node "$modules/page_check.mjs" "$report" "$src/tests/report/fixture/History.csv" \
