@@ -4,6 +4,10 @@
 // functions alone. Two implementations link against this header: the SDL kit
 // in platform/sdl/ for the game, and the scripted kit in tests/fake/ for
 // tests. Operations that can fail return 0 on success and -1 on failure.
+// In platform/sdl/: kit_config.cpp records the configuration, kit_start.cpp
+// starts and ends the kit, kit_pump.cpp and kit_events.cpp pump,
+// kit_waits.cpp waits, kit_drawing.cpp draws, input/ reads the pad and the
+// clock, font/ holds the default font.
 #pragma once
 
 // ---- Configuring: called before InitKit; the kit only records the values.

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/kit.h"
-#include "platform/sdl/default_font.h"
+#include "platform/sdl/font/default_font.h"
 #include "platform/sdl/font/font_internal.h"
 
 namespace {

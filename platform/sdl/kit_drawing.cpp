@@ -2,7 +2,7 @@
 // is inactive; once it has been closed the image is still drawn on, and
 // nobody sees it.
 #include "platform/kit.h"
-#include "platform/sdl/default_font.h"
+#include "platform/sdl/font/default_font.h"
 #include "platform/sdl/kit_pump.h"
 #include "platform/sdl/screen/front_screen.h"
 

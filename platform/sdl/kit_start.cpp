@@ -1,6 +1,6 @@
 // InitKit and EndKit: the kit's start, undone step by step on failure.
 #include "platform/kit.h"
-#include "platform/sdl/default_font.h"
+#include "platform/sdl/font/default_font.h"
 #include "platform/sdl/seams/window_manager.h"
 #include "platform/sdl/screen/front_screen.h"
 #include "platform/sdl/screen/front_screen_present.h"

@@ -1,4 +1,5 @@
-// Opening the kit's window.
+// Opening the kit's window. On X11 its pixels reach the X server through a
+// shared-memory segment that x11/window_buffer.cpp keeps private.
 #pragma once
 
 struct KitConfig;

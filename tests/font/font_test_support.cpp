@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/kit.h"
-#include "platform/sdl/default_font.h"
+#include "platform/sdl/font/default_font.h"
 #include "platform/sdl/kit_log.h"
 #include "tests/font/kit_doubles.h"
 

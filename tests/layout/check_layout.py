@@ -14,9 +14,7 @@
     or in the room's seams/ folder), or a header that says its file name
     (a contract such as platform/kit.h, implemented in several files); the
     file with main() aside.
-Prints each finding and exits 1 on any. Findings listed in KNOWN_FINDINGS
-are printed as known and do not fail; a listed one no longer found fails,
-so that the list only shrinks.
+Prints each finding and exits 1 on any.
 
   check_layout.py SOURCE_DIR NM OBJECT...
 """
@@ -32,18 +30,6 @@ SKIPPED_FOLDERS = {".git", "node_modules", "play", "out"}
 NM_LINE = re.compile(r"^(.*?):\s*(?:[0-9a-fA-F]+\s+)?(\S)\s+(.*)$")
 PROGRAM_FOLDERS = ("app", "measure", "records", "report", "platform")
 SYSTEM_FOLDERS = {"linux", "x11", "windows"}
-# Findings of the tree as it stands that are being fixed: printed, not failed.
-KNOWN_FINDINGS = {
-    'platform/sdl/font/default_font.cpp: no header names it (no default_font.h, nor a header that says default_font.cpp)',
-    'platform/sdl/font/text_draw.cpp: no header names it (no text_draw.h, nor a header that says text_draw.cpp)',
-    'platform/sdl/kit_drawing.cpp: no header names it (no kit_drawing.h, nor a header that says kit_drawing.cpp)',
-    'platform/sdl/kit_events.cpp: no header names it (no kit_events.h, nor a header that says kit_events.cpp)',
-    'platform/sdl/kit_start.cpp: no header names it (no kit_start.h, nor a header that says kit_start.cpp)',
-    'platform/sdl/kit_waits.cpp: no header names it (no kit_waits.h, nor a header that says kit_waits.cpp)',
-    'platform/sdl/screen/colour_number.cpp: no header names it (no colour_number.h, nor a header that says colour_number.cpp)',
-    'platform/sdl/screen/front_screen_scaled.cpp: no header names it (no front_screen_scaled.h, nor a header that says front_screen_scaled.cpp)',
-    'platform/sdl/x11/window_buffer.cpp: no header names it (no window_buffer.h, nor a header that says window_buffer.cpp)',
-}
 
 
 def source_files(root):
@@ -238,17 +224,11 @@ def main(argv):
     objects = [obj for arg in argv[3:] for obj in arg.split(";") if obj]
     findings = (shape_findings(root) + circle_findings(nm, objects) + seam_variable_findings(root) +
                 unnamed_source_findings(root))
-    known = [finding for finding in findings if finding in KNOWN_FINDINGS]
-    failing = [finding for finding in findings if finding not in KNOWN_FINDINGS]
-    failing += [f"listed as known but no longer found (take it off KNOWN_FINDINGS): {finding}"
-                for finding in sorted(KNOWN_FINDINGS - set(findings))]
-    for finding in known:
-        print(f"known, being fixed: {finding}")
-    for finding in failing:
+    for finding in findings:
         print(finding)
-    if not failing:
+    if not findings:
         print(f"shape kept: {len(objects)} objects, no circle")
-    return 1 if failing else 0
+    return 1 if findings else 0
 
 
 if __name__ == "__main__":

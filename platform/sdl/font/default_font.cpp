@@ -1,6 +1,6 @@
 // The kit's default font: its seven values, the four setters, and the
 // rebuild that follows a change of any value.
-#include "platform/sdl/default_font.h"
+#include "platform/sdl/font/default_font.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "platform/sdl/default_font.h"
+#include "platform/sdl/font/default_font.h"
 #include "platform/sdl/font/charset.h"
 #include "platform/sdl/font/font_internal.h"
 #include "platform/sdl/font/glyph_cache.h"

@@ -1,5 +1,6 @@
 // The kit's front screen: a 640 x 480 image that drawing changes and that
-// PumpMessages copies to the window.
+// PumpMessages copies to the window (front_screen.cpp; its colour numbers in
+// colour_number.cpp).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
-// Bringing the front screen's changed parts to the window.
+// Bringing the front screen's changed parts to the window: one to one
+// (front_screen_present.cpp) or in whole-number blocks
+// (front_screen_scaled.cpp).
 #pragma once
 
 struct SDL_Rect;

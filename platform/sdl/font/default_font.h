@@ -1,4 +1,5 @@
-// The kit's default font: its seven values, its build and its glyph cache.
+// The kit's default font: its seven values, its build and its glyph cache
+// (default_font.cpp), and text laid over the front screen (text_draw.cpp).
 // The font module also implements the four setters of kit.h.
 #pragma once
 
