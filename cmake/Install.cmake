@@ -32,7 +32,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(mashmeter_program_targets mashmeter mashmeter-report)
 set(mashmeter_program_scripts)
 foreach(script mashmeter-launch)
-  configure_file(${PROJECT_SOURCE_DIR}/scripts/${script} ${mashmeter_generated}/${script} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/app/${script} ${mashmeter_generated}/${script} @ONLY)
   list(APPEND mashmeter_program_scripts ${mashmeter_generated}/${script})
 endforeach()
 

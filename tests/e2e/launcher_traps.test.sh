@@ -12,7 +12,7 @@ mkdir -m 777 "$WORKDIR/out"
 
 prefix=$WORKDIR/prefix
 mkdir -p "$prefix/bin" "$prefix/share/mashmeter"
-cp "$2/scripts/mashmeter-launch" "$prefix/bin/" || fail "no launcher to copy"
+cp "$2/app/mashmeter-launch" "$prefix/bin/" || fail "no launcher to copy"
 cp "$2/resources/mashmeter.ini" "$prefix/share/mashmeter/" || fail "no settings file to copy"
 printf '#!/bin/sh\npwd > "$STUB_RAN"\n' > "$prefix/bin/mashmeter"
 chmod 755 "$prefix/bin/mashmeter" "$prefix/bin/mashmeter-launch"

@@ -132,8 +132,8 @@ for f in games/mashmeter games/mashmeter-launch games/mashmeter-report; do
   expect_true "$f is executable" test -x "$root/$f"
 done
 project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-expect "the installed launcher is scripts/mashmeter-launch with the version filled in" \
-  "$(sed "s/@PROJECT_VERSION@/$project_version/" "$src/scripts/mashmeter-launch")" "$(cat "$root/games/mashmeter-launch")"
+expect "the installed launcher is app/mashmeter-launch with the version filled in" \
+  "$(sed "s/@PROJECT_VERSION@/$project_version/" "$src/app/mashmeter-launch")" "$(cat "$root/games/mashmeter-launch")"
 for f in games/mashmeter-launch games/mashmeter-report; do
   expect "$f --version" "$(basename "$f") (mashmeter) $project_version" "$("$root/$f" --version | head -n 1)"
 done
