@@ -2,9 +2,9 @@
 # Sourced after lib/xvfb.sh and lib/game.sh by the tests that run the game on
 # a headless Wayland compositor: sway with wlroots' headless back end and its
 # software renderer. sway refuses to run as root, so root picks a player.
-#   pick_player            -> PLAYER (user name); root takes (and
-#                             if need be creates) the system user
-#                             mashmeter-e2e, anyone else plays as himself
+#   pick_player            -> PLAYER (a user name or id); root plays as
+#                             a user id of the test's own (no account is
+#                             made), anyone else plays as himself
 #   share_workdir          hands $WORKDIR and its runtime directory to the player
 #   as_player CMD...       CMD as the player, with only the desktop's variables
 #   start_sway [CONFIG]    headless sway on a 1024 x 768 output, CONFIG lines
@@ -29,12 +29,14 @@ pick_player() {
     [ -n "${GAME_WRAPPER+set}" ] || GAME_WRAPPER=()
     return 0
   fi
-  PLAYER=mashmeter-e2e
-  id "$PLAYER" >/dev/null 2>&1 ||
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$PLAYER" 2>/dev/null ||
-    id "$PLAYER" >/dev/null 2>&1 || fail "cannot create the user $PLAYER to run sway as"
+  # A bare id: sway and the game need no account, only an owner for their
+  # files and sockets.
+  PLAYER=2990
   [ -n "${GAME_WRAPPER+set}" ] || private_network
 }
+
+# The player's group: the id's own when it has no account.
+player_group() { id -g "$PLAYER" 2>/dev/null || echo "$PLAYER"; }
 
 # A network namespace held open by a sleeping process; copies enter it.
 private_network() {
@@ -51,7 +53,7 @@ private_network() {
 }
 
 share_workdir() {
-  [ "$(id -u)" -eq 0 ] && chown -R "$PLAYER:" "$WORKDIR"
+  [ "$(id -u)" -eq 0 ] && chown -R "$PLAYER:$(player_group)" "$WORKDIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   PLAYER_ENV=(PATH=/usr/bin:/bin HOME="$WORKDIR" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR")
 }
@@ -62,7 +64,7 @@ share_workdir() {
 player_prefix() {
   PLAYER_PREFIX=(env -i "${PLAYER_ENV[@]}")
   if [ "$(id -u)" -eq 0 ]; then
-    PLAYER_PREFIX=(setpriv --reuid="$PLAYER" --regid="$(id -g "$PLAYER")" --clear-groups "${PLAYER_PREFIX[@]}")
+    PLAYER_PREFIX=(setpriv --reuid="$PLAYER" --regid="$(player_group)" --clear-groups "${PLAYER_PREFIX[@]}")
   fi
 }
 
@@ -73,7 +75,7 @@ as_player() {
 
 start_sway() {
   printf 'output HEADLESS-1 resolution 1024x768\n%s\n' "${1:-}" > sway.conf
-  [ "$(id -u)" -eq 0 ] && chown "$PLAYER:" sway.conf
+  [ "$(id -u)" -eq 0 ] && chown "$PLAYER:$(player_group)" sway.conf
   # No display for Xwayland, no input devices: keys come from wtype's
   # virtual keyboard.
   player_prefix
