@@ -1,9 +1,12 @@
 #include "tests/font/font_test_support.h"
 
 #include <cstdio>
+#include <iterator>
 
+#include "measure/layout.h"
 #include "platform/kit.h"
 #include "platform/sdl/font/default_font.h"
+#include "platform/sdl/font/texts_to_draw.h"
 #include "platform/sdl/kit_log.h"
 #include "tests/font/kit_doubles.h"
 
@@ -18,6 +21,8 @@ void FontTest::SetUp() {
     SetWindowOpen(true);
     StartKitLog();
     MarkedBoxes().clear();
+    // As the game hands them over: the faces are chosen for the game's screen.
+    SetTextsToDraw(layout::kDrawnTexts, int(std::size(layout::kDrawnTexts)));
     StartDefaultFont();
     PaintScreen(0);
 }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "measure/layout.h"
+#include "platform/sdl/font/texts_to_draw.h"
 
 namespace {
+
+const char* const* textsToDraw = nullptr;
+int textsToDrawCount = 0;
 
 void AppendUtf8(uint32_t c, std::string* out) {
     if (c < 0x80) {
@@ -27,16 +30,23 @@ void AppendUtf8(uint32_t c, std::string* out) {
 
 }  // namespace
 
+void SetTextsToDraw(const char* const* texts, int count) {
+    textsToDraw = texts;
+    textsToDrawCount = texts != nullptr && count > 0 ? count : 0;
+}
+
 std::vector<uint32_t> ScreenCharacters(CodePageReader* reader, const CharsetInfo& charset) {
     std::vector<uint32_t> characters;
-    for (const char* text : layout::kDrawnTexts) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    for (int i = 0; i < textsToDrawCount; ++i) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(textsToDraw[i]);
+        if (bytes == nullptr) continue;
         while (*bytes != 0) {
             int length = CharacterLength(bytes, charset);
             uint32_t c = CodePointOfCharacter(reader, bytes, length);
             bytes += length;
             if (c == 0) continue;
-            if (std::find(characters.begin(), characters.end(), c) == characters.end()) characters.push_back(c);
+            if (std::find(characters.begin(), characters.end(), c) == characters.end())
+                characters.push_back(c);
         }
     }
     return characters;
