@@ -1,29 +1,30 @@
 // InitKit and EndKit: the kit's start, undone step by step on failure.
 #include "platform/kit.h"
-#include "platform/sdl/font/default_font.h"
-#include "platform/sdl/seams/window_manager.h"
-#include "platform/sdl/screen/front_screen.h"
-#include "platform/sdl/screen/front_screen_present.h"
-#include "platform/sdl/seams/hang_up.h"
-#include "platform/sdl/seams/instance_lock.h"
-#include "platform/sdl/input/joypads.h"
-#include "platform/sdl/input/pass_clock.h"
-#include "platform/sdl/kit_config.h"
-#include "platform/sdl/kit_hints.h"
-#include "platform/sdl/input/kit_input.h"
-#include "platform/sdl/kit_log.h"
-#include "platform/sdl/kit_session.h"
-#include "platform/sdl/seams/session_bus.h"
-#include "platform/sdl/kit_window.h"
-#include "platform/sdl/run_tally.h"
-#include "platform/sdl/input/input_arrival.h"
-#include "platform/sdl/seams/counted_key.h"
-#include "platform/sdl/seams/window_errors.h"
 
 #include <SDL.h>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/sdl/font/default_font.h"
+#include "platform/sdl/input/input_arrival.h"
+#include "platform/sdl/input/joypads.h"
+#include "platform/sdl/input/kit_input.h"
+#include "platform/sdl/input/pass_clock.h"
+#include "platform/sdl/kit_config.h"
+#include "platform/sdl/kit_hints.h"
+#include "platform/sdl/kit_log.h"
+#include "platform/sdl/kit_session.h"
+#include "platform/sdl/kit_window.h"
+#include "platform/sdl/run_tally.h"
+#include "platform/sdl/screen/front_screen.h"
+#include "platform/sdl/screen/front_screen_present.h"
+#include "platform/sdl/seams/counted_key.h"
+#include "platform/sdl/seams/hang_up.h"
+#include "platform/sdl/seams/instance_lock.h"
+#include "platform/sdl/seams/session_bus.h"
+#include "platform/sdl/seams/window_errors.h"
+#include "platform/sdl/seams/window_manager.h"
 
 namespace {
 
@@ -83,16 +84,13 @@ int FailStart() {
     return -1;
 }
 
-}  // namespace
-
-int InitKit() {
-    if (kit.phase != KitPhase::Off) return -1;
-    const KitConfig& config = CurrentKitConfig();
-    KeepFileSizeLimitFromEndingTheGame();
-    char why[512] = "";
-    switch (TakeInstanceLock(config.title, why, sizeof why)) {
+// The single-instance lock comes first: a refused copy opens nothing. true
+// when this copy may start; why then holds what the lock noted, if
+// anything. A refused or failed start has logged its reason.
+bool TakeLockOrRefuse(const KitConfig& config, char* why, size_t whySize) {
+    switch (TakeInstanceLock(config.title, why, whySize)) {
         case LockResult::Taken:
-            break;
+            return true;
         case LockResult::HeldElsewhere: {
             // The player started the program again: show the running copy.
             // Its log stays as it is; this copy only adds its line.
@@ -101,47 +99,48 @@ int InitKit() {
             char line[400];
             snprintf(line, sizeof line, "start refused: another copy of the program is running; %s", what);
             AppendKitLogOnce(line);
-            return -1;
+            return false;
         }
         case LockResult::Failed:
             StartKitLog();
             KitLog("start failed: %s", why);
             EndKitLog();
-            return -1;
+            return false;
     }
-    StartKitLog();
-    KitLog("kit starting, SDL %d.%d.%d", SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL);
-    if (why[0] != '\0') KitLog("single-instance lock: %s", why);
-    SetHintsBeforeStart();
-    KeepSessionBusFromStarting();
-    // SDL makes SIGTERM and SIGINT a quit request; a hang-up ends the game
-    // the same way.
-    CatchHangUp();
-    CatchWindowErrors();
+    return false;
+}
+
+// SDL's video and input on a display someone can see, and the colour layout
+// of the desktop. false, logged, when any of it fails.
+bool StartVideo(const KitConfig& config) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         KitLog("start failed: SDL cannot start video and input: %s", SDL_GetError());
-        return FailStart();
+        return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     kit.headless = IsHeadlessDriver(driver);
     KitLog("video driver %s", driver != nullptr ? driver : "(none)");
     if (kit.headless && !DriverWasAskedFor(driver)) {
         KitLog("start failed: no display can be reached");
-        return FailStart();
+        return false;
     }
     if (kit.headless) KitLog("no window manager under this driver: the window counts as active");
     ChooseWindowSurface(driver);
     int layout = ReadDesktopLayout();
-    if (layout < 0) return FailStart();
+    if (layout < 0) return false;
     SetColourLayout(layout);
     KitLog("asked for %d bits at %d Hz; the desktop's layout is used", config.colourBits, config.refreshRate);
+    return true;
+}
 
+// The window and its first frame. false, logged, when either fails.
+bool OpenWindowWithFirstFrame(const KitConfig& config) {
     kit.window = OpenKitWindow(config);
-    if (kit.window == nullptr) return FailStart();
+    if (kit.window == nullptr) return false;
     SDL_Surface* surface = SDL_GetWindowSurface(kit.window);
     if (surface == nullptr) {
         KitLog("start failed: the window has no drawing surface: %s", SDL_GetError());
-        return FailStart();
+        return false;
     }
     KitLog("window surface %s", SDL_GetPixelFormatName(surface->format->format));
     // The first frame, in the background colour, goes out at once: a Wayland
@@ -151,7 +150,12 @@ int InitKit() {
     MarkWholeFrontScreenChanged();
     if (PresentToKitWindow() != 0) KitLog("the first frame did not reach the window: %s", SDL_GetError());
     LogWhereTheWindowIs(kit.window);
+    return true;
+}
 
+// Input from the open window: keys, pointer, the counted key, the arrival
+// watch and the joypads, and the window's state as the kit starts.
+void StartInput() {
     SDL_StopTextInput();
     SDL_ShowCursor(SDL_ENABLE);
     SDL_DisableScreenSaver();
@@ -159,11 +163,31 @@ int InitKit() {
     StartCountedKeyEvents(kit.window);
     StartWatchingInputArrival(kit.window);
     OpenJoypadsPresent();
-
     Uint32 flags = SDL_GetWindowFlags(kit.window);
-    kit.phase = KitPhase::Running;
     kit.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
     kit.minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+}  // namespace
+
+int InitKit() {
+    if (kit.phase != KitPhase::Off) return -1;
+    const KitConfig& config = CurrentKitConfig();
+    KeepFileSizeLimitFromEndingTheGame();
+    char why[512] = "";
+    if (!TakeLockOrRefuse(config, why, sizeof why)) return -1;
+    StartKitLog();
+    KitLog("kit starting, SDL %d.%d.%d", SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL);
+    if (why[0] != '\0') KitLog("single-instance lock: %s", why);
+    SetHintsBeforeStart();
+    KeepSessionBusFromStarting();
+    // SDL makes SIGTERM and SIGINT a quit request; a hang-up ends the game
+    // the same way.
+    CatchHangUp();
+    CatchWindowErrors();
+    if (!StartVideo(config) || !OpenWindowWithFirstFrame(config)) return FailStart();
+    StartInput();
+    kit.phase = KitPhase::Running;
     UpdateKitActive();
     StartDefaultFont();
     StartMillisecondClock();
