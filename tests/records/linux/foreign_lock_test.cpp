@@ -22,6 +22,7 @@
 
 #include "records/file_notes.h"
 #include "records/hiscore.h"
+#include "tests/records/linux/saving_copies.h"
 #include "tests/records/scratch_dir.h"
 
 namespace {
@@ -110,40 +111,25 @@ TEST_P(ForeignLockTest, SavesNeitherWaitNorLowerTheBest) {
         pid_t other = StartOtherUser(row, &holds);
         ASSERT_GT(other, 0) << "expected the other user's process to start";
         held += holds;
-        int loaded[2], reports[2], go[2];
-        ASSERT_EQ(pipe(loaded), 0);
+        int reports[2];
         ASSERT_EQ(pipe(reports), 0);
-        ASSERT_EQ(pipe(go), 0);
-        pid_t copies[2];
+        SavingCopies copies(nullptr, [&](int, int best) {
+            notes.clear();  // what earlier tests noted stays with them
+            SetFileNoteSink([](const char* line) { notes += line; });
+            auto start = std::chrono::steady_clock::now();
+            SaveHiScore(best);
+            SaveReport report;
+            report.millis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count();
+            report.lockNote = notes.find("lock") != std::string::npos ? 'y' : 'n';
+            return write(reports[1], &report, sizeof report) == sizeof report ? 0 : 2;
+        });
+        std::string started = copies.Start();
+        ASSERT_EQ(started, "") << "round " << round;
+        copies.LetBothGo();
         for (int copy = 0; copy < 2; ++copy) {
-            copies[copy] = fork();
-            ASSERT_GE(copies[copy], 0);
-            if (copies[copy] == 0) {
-                alarm(10);  // a copy left waiting ends
-                LoadHiScore();
-                char byte = HiScore == 10 ? 'y' : 'n';
-                if (write(loaded[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(2);
-                notes.clear();  // what earlier tests noted stays with them
-                SetFileNoteSink([](const char* line) { notes += line; });
-                auto start = std::chrono::steady_clock::now();
-                SaveHiScore(11 + copy);
-                SaveReport report;
-                report.millis = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now() - start)
-                                    .count();
-                report.lockNote = notes.find("lock") != std::string::npos ? 'y' : 'n';
-                _exit(write(reports[1], &report, sizeof report) == sizeof report ? 0 : 2);
-            }
-        }
-        char seen[2] = {};
-        ASSERT_EQ(read(loaded[0], seen, 1), 1);
-        ASSERT_EQ(read(loaded[0], seen + 1, 1), 1);
-        ASSERT_TRUE(seen[0] == 'y' && seen[1] == 'y')
-            << "round " << round << ": expected both copies to load 10";
-        ASSERT_EQ(write(go[1], "gg", 2), 2);  // both at once
-        for (int copy = 0; copy < 2; ++copy) {
-            int status = 0;
-            waitpid(copies[copy], &status, 0);
+            int status = copies.Wait(copy);
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 << "round " << round << ": copy " << copy << " expected to save and report, status "
                 << status;
@@ -154,7 +140,8 @@ TEST_P(ForeignLockTest, SavesNeitherWaitNorLowerTheBest) {
         }
         kill(other, SIGKILL);
         waitpid(other, nullptr, 0);
-        for (int fd : {loaded[0], loaded[1], reports[0], reports[1], go[0], go[1]}) close(fd);
+        close(reports[0]);
+        close(reports[1]);
         if (ScratchDirTest::ReadFileBytes(kFile) != std::string("\x0c\0\0\0", 4)) ++lower;
     }
     std::printf("%s: the other user held a lock in %d of %d rounds; %d ended below 12; slowest save %ld ms\n",
@@ -281,41 +268,25 @@ TEST_P(TakeOverRaceTest, NeverLowersTheBest) {
     for (int round = 0; round < kRaces; ++round) {
         unlink(kFile);
         WriteFileBytes(kFile, std::string("\x0a\0\0\0", 4));  // root's, 0644
-        int go[2], loaded[2];
-        ASSERT_EQ(pipe(go), 0);
-        ASSERT_EQ(pipe(loaded), 0);
-        pid_t copies[2];
+        SavingCopies copies([&](int copy) {
+            uid_t user = row.savers[copy];
+            return user == 0 || (setgroups(0, nullptr) == 0 && setresgid(user, user, user) == 0 &&
+                                 setresuid(user, user, user) == 0);
+        });
+        std::string started = copies.Start();
+        ASSERT_EQ(started, "") << "round " << round;
+        copies.LetBothGo();
         for (int copy = 0; copy < 2; ++copy) {
-            copies[copy] = fork();
-            ASSERT_GE(copies[copy], 0);
-            if (copies[copy] == 0) {
-                alarm(10);
-                uid_t user = row.savers[copy];
-                if (user != 0 && (setgroups(0, nullptr) != 0 || setresgid(user, user, user) != 0 ||
-                                  setresuid(user, user, user) != 0)) {
-                    _exit(2);
-                }
-                LoadHiScore();
-                char byte = HiScore == 10 ? 'y' : 'n';
-                if (write(loaded[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(2);
-                SaveHiScore(11 + copy);
-                _exit(0);
-            }
-        }
-        char seen[2] = {};
-        ASSERT_EQ(read(loaded[0], seen, 1), 1);
-        ASSERT_EQ(read(loaded[0], seen + 1, 1), 1);
-        ASSERT_TRUE(seen[0] == 'y' && seen[1] == 'y')
-            << "round " << round << ": expected both copies to load 10";
-        ASSERT_EQ(write(go[1], "gg", 2), 2);  // both at once
-        for (pid_t copy : copies) {
-            int status = 0;
-            waitpid(copy, &status, 0);
+            int status = copies.Wait(copy);
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 << "round " << round << ": status " << status;
         }
-        for (int fd : {go[0], go[1], loaded[0], loaded[1]}) close(fd);
-        if (ScratchDirTest::ReadFileBytes(kFile) != std::string("\x0c\0\0\0", 4)) ++lower;
+        std::string after = ScratchDirTest::ReadFileBytes(kFile);
+        if (after != std::string("\x0c\0\0\0", 4) && lower++ == 0) {
+            ADD_FAILURE() << "round " << round << ": expected [0C 00 00 00], got " << HexBytes(after)
+                          << "; the copy saving 11 noted: " << copies.Notes(0)
+                          << "; the copy saving 12 noted: " << copies.Notes(1);
+        }
         for (const std::string& name : DirectoryNames()) {
             ASSERT_EQ(name, kFile) << "round " << round << ": expected no other file left";
         }

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "records/hiscore.h"
+#include "tests/records/linux/saving_copies.h"
 #include "tests/records/scratch_dir.h"
 
 namespace {
@@ -302,35 +303,16 @@ TEST_F(HiScoreReplaceTest, TwoCopiesSavingNeverLowerTheBest) {
     for (int round = 0; round < kRounds; ++round) {
         WriteFileBytes(kFile, Bytes({10, 0, 0, 0}));
         Order order = Order(round % 3);
-        int loaded[2], go[2][2];
-        ASSERT_EQ(pipe(loaded), 0);
-        ASSERT_EQ(pipe(go[0]), 0);
-        ASSERT_EQ(pipe(go[1]), 0);
-        pid_t copies[2];
-        for (int copy = 0; copy < 2; ++copy) {
-            copies[copy] = fork();
-            ASSERT_GE(copies[copy], 0);
-            if (copies[copy] == 0) {
-                alarm(10);  // a copy left waiting ends
-                LoadHiScore();
-                char byte = HiScore == 10 ? 'y' : 'n';
-                if (write(loaded[1], &byte, 1) != 1 || read(go[copy][0], &byte, 1) != 1) _exit(2);
-                SaveHiScore(11 + copy);
-                _exit(0);
-            }
-        }
-        char seen[2];
-        ASSERT_EQ(read(loaded[0], seen, 1), 1);
-        ASSERT_EQ(read(loaded[0], seen + 1, 1), 1);
-        ASSERT_TRUE(seen[0] == 'y' && seen[1] == 'y') << "round " << round << ": expected both to load 10";
+        SavingCopies copies;
+        std::string started = copies.Start();
+        ASSERT_EQ(started, "") << "round " << round;
         // In order: the first copy saves and ends before the second is let go.
         int first = order == TwelveFirst ? 1 : 0;
-        ASSERT_EQ(write(go[first][1], "g", 1), 1);
-        if (order != Together) waitpid(copies[first], nullptr, 0);
-        ASSERT_EQ(write(go[1 - first][1], "g", 1), 1);
-        if (order == Together) waitpid(copies[first], nullptr, 0);
-        waitpid(copies[1 - first], nullptr, 0);
-        for (int fd : {loaded[0], loaded[1], go[0][0], go[0][1], go[1][0], go[1][1]}) close(fd);
+        copies.LetGo(first);
+        if (order != Together) copies.Wait(first);
+        copies.LetGo(1 - first);
+        copies.Wait(first);
+        copies.Wait(1 - first);
         std::string after = ReadFileBytes(kFile);
         if (after != Bytes({12, 0, 0, 0})) {
             if (wrong++ == 0) {
