@@ -69,6 +69,7 @@ int WaitForWriteLock(int fd, long long deadline, int waitMillis, std::string* fa
 
 int LockHiScoreFile(int dirFd, const char* name, int waitMillis, LockedFile* locked, std::string* failure) {
     long long deadline = LockClockMillis() + waitMillis;
+    std::string lastRefusal;  // the player's own file, refused for writing
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         bool readable = false;
         int fd = OpenToSave(dirFd, name, &readable);
@@ -77,11 +78,21 @@ int LockHiScoreFile(int dirFd, const char* name, int waitMillis, LockedFile* loc
         if (fd < 0) {
             int error = errno;
             if (error == ENOENT) return 0;
+            std::string refused = std::string("cannot open the file for writing: ") + std::strerror(error);
+            if (error != EACCES) {
+                *failure = refused;
+                return -1;
+            }
+            // Another save may have put its own file in the place of the
+            // one refused, or taken it away, since the open: look again.
+            if (fstatat(dirFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || status.st_uid == geteuid()) {
+                lastRefusal = refused;
+                continue;
+            }
             // Another user's file that the player may not write, but may
             // replace, as a save would.
-            if (error != EACCES || fstatat(dirFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-                !S_ISREG(status.st_mode) || status.st_uid == geteuid()) {
-                *failure = std::string("cannot open the file for writing: ") + std::strerror(error);
+            if (!S_ISREG(status.st_mode)) {
+                *failure = refused;
                 return -1;
             }
             took = TakeTheFilesPlace(dirFd, name, status, deadline, &fd, failure);
@@ -120,6 +131,6 @@ int LockHiScoreFile(int dirFd, const char* name, int waitMillis, LockedFile* loc
             return -1;
         }
     }
-    *failure = "the file keeps being replaced";
+    *failure = lastRefusal.empty() ? "the file keeps being replaced" : lastRefusal;
     return -1;
 }

@@ -61,16 +61,10 @@ bool WaitForSavesOn(int fd, long long deadlineMillis) {
     return true;
 }
 
-}  // namespace
-
-long long LockClockMillis() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-int TakeTheFilesPlace(int dirFd, const char* name, const struct stat& old, long long deadlineMillis,
-                      int* copyFd, std::string* failure) {
+// TakeTheFilesPlace while `old` is held open (pinned), so that its inode
+// number cannot pass to a file made meanwhile.
+int TakeThePinnedFilesPlace(int dirFd, const char* name, const struct stat& old, long long deadlineMillis,
+                            int* copyFd, std::string* failure) {
     // A file the player may not read is copied empty: a save then finds
     // nothing to keep, as it would if it could open the file at all.
     unsigned char bytes[kLargestCopy + 1];
@@ -135,5 +129,31 @@ int TakeTheFilesPlace(int dirFd, const char* name, const struct stat& old, long 
     } else {
         close(copy.fd);
     }
+    return result;
+}
+
+}  // namespace
+
+long long LockClockMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+int TakeTheFilesPlace(int dirFd, const char* name, const struct stat& old, long long deadlineMillis,
+                      int* copyFd, std::string* failure) {
+    // Every step below tells the file it decided on from others by its
+    // device and inode number. Unless that file is held open, another
+    // save may remove it and a new file (that save's own) may be given
+    // the same number: the new best would be taken for the old file and
+    // thrown away. O_PATH holds it without reading it.
+    int pinFd = openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat pinned {};
+    if (pinFd < 0 || fstat(pinFd, &pinned) != 0 || !SameFile(pinned, old)) {
+        if (pinFd >= 0) close(pinFd);
+        return 0;  // it is gone or replaced already: look again
+    }
+    int result = TakeThePinnedFilesPlace(dirFd, name, old, deadlineMillis, copyFd, failure);
+    close(pinFd);
     return result;
 }
