@@ -10,6 +10,9 @@
 #                                    present_cost, mashmeter, xprobe, wprobe)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The game's copies here meet only each other: the script runs in a network
+# namespace of its own (see tests/e2e/lib/in_private_network.sh).
+[ -n "${MASHMETER_PRIVATE_NETWORK:-}" ] || exec bash "$root/tests/e2e/lib/in_private_network.sh" bash "$0" "$@"
 build=$(cd "${1:-$root/build}" && pwd) || exit 1
 source "$root/bench/benchmarks_built.sh"
 benchmarks_built "$build" loop_rate present_cost xprobe wprobe ||

@@ -3,6 +3,9 @@
 #   bench/loop_rate.sh [BUILD-DIR] [SECONDS-PER-LOOP]   (defaults: build, 2)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The game's copies here meet only each other: the script runs in a network
+# namespace of its own (see tests/e2e/lib/in_private_network.sh).
+[ -n "${MASHMETER_PRIVATE_NETWORK:-}" ] || exec bash "$root/tests/e2e/lib/in_private_network.sh" bash "$0" "$@"
 build=$(cd "${1:-$root/build}" && pwd) || exit 1
 seconds=${2:-2}
 source "$root/bench/benchmarks_built.sh"

@@ -26,6 +26,9 @@ cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 # From here on a failed measurement shows as "error" in its row; it does not
 # stop the others.
 set +e +o pipefail
+# The game's copies here meet only each other: the script runs in a network
+# namespace of its own (see tests/e2e/lib/in_private_network.sh).
+[ -n "${MASHMETER_PRIVATE_NETWORK:-}" ] || exec bash "$root/tests/e2e/lib/in_private_network.sh" bash "$0" "$@"
 # shellcheck source=/dev/null
 source "$root/tests/e2e/lib/xvfb.sh"
 # shellcheck source=/dev/null
@@ -33,9 +36,7 @@ source "$perf/bench_lib.sh"
 # Large enough for the game at a display scale of 2 (1280 x 960).
 start_xvfb 24 2560x1440
 make_workdir
-# A runtime directory of its own; the private network namespace that
-# lib/xvfb.sh sets up keeps the game's single-instance lock apart from copies
-# running elsewhere on the machine.
+# A runtime directory of its own.
 export XDG_RUNTIME_DIR=$WORKDIR/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 

@@ -15,6 +15,9 @@ set -euo pipefail
 build=$(realpath "$1")
 old=$(realpath "$2")
 src=$(cd "$(dirname "$0")/../.." && pwd)
+# The game's copies here meet only each other: the script runs in a network
+# namespace of its own (see tests/e2e/lib/in_private_network.sh).
+[ -n "${MASHMETER_PRIVATE_NETWORK:-}" ] || exec bash "$src/tests/e2e/lib/in_private_network.sh" bash "$0" "$@"
 source "$src/bench/benchmarks_built.sh"
 benchmarks_built "$build" history_bench
 source "$src/tests/e2e/lib/xvfb.sh"
