@@ -6,18 +6,17 @@
 #   2. appending a run's line of 150 press times (1,000 appends);
 #   3. mashmeter-report on 10,000 runs of about 150 presses each: time and
 #      peak memory, median of three.
-# Usage: bench/history/history.sh BUILD_DIR GAME_WITHOUT_PRESS_TIMES
-#   BUILD_DIR: a Release build of this tree (cmake -DCMAKE_BUILD_TYPE=Release)
-#   GAME_WITHOUT_PRESS_TIMES: the game built from the commit before History.csv,
-#   e.g. git archive 3c7f765 | tar -x -C /tmp/base, then a Release build there.
+# A piece of scripts/bench.sh (--history OLD), which builds it, and OLD when
+# it names a commit, and starts it in a network namespace of its own.
+#   bench/history/history.sh BUILD_DIR GAME_WITHOUT_PRESS_TIMES
+#   BUILD_DIR: a Release build of this tree
+#   GAME_WITHOUT_PRESS_TIMES: the game built from the commit before
+#   History.csv (3c7f765)
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR GAME_WITHOUT_PRESS_TIMES" >&2; exit 2; }
 build=$(realpath "$1")
 old=$(realpath "$2")
 src=$(cd "$(dirname "$0")/../.." && pwd)
-# The game's copies here meet only each other: the script runs in a network
-# namespace of its own (see tests/e2e/lib/in_private_network.sh).
-[ -n "${MASHMETER_PRIVATE_NETWORK:-}" ] || exec bash "$src/tests/e2e/lib/in_private_network.sh" bash "$0" "$@"
 source "$src/bench/benchmarks_built.sh"
 benchmarks_built "$build" history_bench
 source "$src/tests/e2e/lib/xvfb.sh"
