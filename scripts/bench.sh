@@ -98,6 +98,9 @@ if [ -z "${MASHMETER_PRIVATE_NETWORK:-}" ]; then
     old=$COMMIT_BUILD
     [ "$mode" = loop-rate ] || old=$(built_program "$COMMIT_BUILD" "$old_target")
   fi
+  # The runs page starts no game, and its browser's npm packages may need
+  # the network.
+  [ "$mode" != page ] || exec bash "$root/bench/history/page.sh" "$build" ${old:+"$old"}
   exec bash "$root/tests/e2e/lib/in_private_network.sh" bash "$0" ${1:+"$1"} ${old:+"$(realpath "$old")"}
 fi
 
@@ -105,7 +108,6 @@ case $mode in
   loop-rate) exec bash "$root/bench/loop_rate.sh" "$build" ${old:+"$old"} ;;
   desktops) exec bash "$root/bench/desktops.sh" "$build" ;;
   history) exec bash "$root/bench/history/history.sh" "$build" "$old" ;;
-  page) exec bash "$root/bench/history/page.sh" "$build" ${old:+"$old"} ;;
 esac
 
 # From here on a failed measurement shows as "error" in its row; it does not
