@@ -5,12 +5,14 @@
 # run. Press to pixel is timed from outside the game: on X11 by xprobe
 # (XTest, the window's pixels read back from the X server), on Wayland by
 # wprobe (a virtual keyboard, the output read back through wlr-screencopy,
-# so it includes the wait for the compositor's next frame).
-#   bench/desktops.sh [BUILD-DIR]   (default: build; needs loop_rate,
-#                                    present_cost, mashmeter, xprobe, wprobe)
+# so it includes the wait for the compositor's next frame). A piece of
+# scripts/bench.sh (--desktops, and the end of its table), which builds it
+# and starts it in a network namespace of its own.
+#   bench/desktops.sh BUILD-DIR   (needs loop_rate, present_cost, mashmeter,
+#                                  xprobe, wprobe)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd) || exit 1
+build=$(cd "$1" && pwd) || exit 1
 source "$root/bench/benchmarks_built.sh"
 benchmarks_built "$build" loop_rate present_cost xprobe wprobe ||
   { echo "cannot build the benchmarks in $build" >&2; exit 1; }

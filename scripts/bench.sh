@@ -1,27 +1,114 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release) and runs them all under one private Xvfb,
-# each figure beside its reference in the same run, and prints one table:
-# figure, ours, reference, ratio, target, met. Each "counted" is the game's
-# run line in Log.txt: the kit's own tally of the rising edges of button 1
-# that GetPadState handed the polling loop, the same edges the loop counts
-# (tests/kit/run_line_test.cpp holds the two together); it is not read from
-# the screen. Each "sent" is what the harness gave: key presses sent through
-# XTest, or presses given to the virtual joypad.
+# The benchmarks, each figure measured beside its reference in the same run:
 #
-#   bash scripts/bench.sh            (BENCH_BUILD=dir picks the build folder)
+#   bash scripts/bench.sh                     the table below, then --desktops
+#                                             (about seven minutes)
+#   bash scripts/bench.sh --loop-rate [OLD]   passes per second of the polling
+#                                             pass, beside a bare SDL loop and
+#                                             a limit loop; with OLD (a build
+#                                             folder or a commit), OLD's too,
+#                                             the two taking turns
+#   bash scripts/bench.sh --desktops          X11 (Xvfb) against Wayland
+#                                             (headless sway), taking turns
+#   bash scripts/bench.sh --history OLD       what the run history costs; OLD
+#                                             is the game without press times
+#                                             (a program or a commit: 3c7f765)
+#   bash scripts/bench.sh --page [OLD]        the runs page at 100,000 runs;
+#                                             OLD a mashmeter-report or a commit
 #
-# Then bench/desktops.sh: X11 and Wayland side by side, press to pixel
-# included. Takes about seven minutes. Other busy processes on the machine
-# show up in the latency tail and the loop rate: run it on a quiet machine.
+# BENCH_BUILD=dir picks the build folder of this tree (default build-bench,
+# Release, benchmarks on). A commit is built from `git archive` in
+# ${TMPDIR:-/tmp}/mashmeter-bench/COMMIT, outside the tree, and kept there for
+# the next run. The options run the pieces in bench/ (loop_rate.sh,
+# desktops.sh, history/history.sh, history/page.sh).
+#
+# The table: figure, ours, reference, ratio, target, met. Each "counted" is
+# the game's run line in Log.txt: the kit's own tally of the rising edges of
+# button 1 that GetPadState handed the polling loop, the same edges the loop
+# counts (tests/kit/run_line_test.cpp holds the two together); it is not read
+# from the screen. Each "sent" is what the harness gave: key presses sent
+# through XTest, or presses given to the virtual joypad. Other busy processes
+# on the machine show up in the latency tail and the loop rate: run it on a
+# quiet machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD:-$root/build-bench}
 perf=$root/bench/perf
 
-bash "$root/scripts/deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMASHMETER_BENCH=ON >/dev/null
-targets=(mashmeter xprobe ref_window ref_text pad_burst limit_loop key_route loop_rate present_cost wprobe)
-cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
+usage() {
+  echo "usage: $0 [--loop-rate [OLD] | --desktops | --history OLD | --page [OLD]]" >&2
+  exit 2
+}
+mode=table old=
+case "${1:-}" in
+  "") ;;
+  --loop-rate | --page) [ $# -le 2 ] || usage; mode=${1#--}; old=${2:-} ;;
+  --history) [ $# -eq 2 ] || usage; mode=history; old=$2 ;;
+  --desktops) [ $# -eq 1 ] || usage; mode=desktops ;;
+  *) usage ;;
+esac
+
+# build_commit COMMIT TARGET...: builds the targets of COMMIT (Release,
+# benchmarks on) outside the tree -> COMMIT_BUILD.
+build_commit() {
+  local sha folder
+  sha=$(git -C "$root" rev-parse --verify --quiet "$1^{commit}") ||
+    { echo "bench.sh: $1 is neither a file, a folder nor a commit" >&2; exit 2; }
+  shift
+  folder=${TMPDIR:-/tmp}/mashmeter-bench/$sha
+  if [ ! -d "$folder/source" ]; then
+    rm -rf "$folder/source.part"
+    mkdir -p "$folder/source.part"
+    git -C "$root" archive "$sha" | tar -x -C "$folder/source.part"
+    mv "$folder/source.part" "$folder/source"
+  fi
+  echo "building ${*} of ${sha:0:7} in $folder" >&2
+  cmake -S "$folder/source" -B "$folder/build" -DCMAKE_BUILD_TYPE=Release -DMASHMETER_BENCH=ON >/dev/null
+  cmake --build "$folder/build" -j2 --target "$@" >/dev/null
+  COMMIT_BUILD=$folder/build
+}
+
+# The program NAME in a build folder: where it stands has moved over time.
+built_program() {
+  local place
+  for place in "$1/app/$2" "$1/report/$2" "$1/bench/$2" "$1/$2"; do
+    [ -x "$place" ] && { echo "$place"; return 0; }
+  done
+  echo "bench.sh: no $2 in $1" >&2
+  exit 1
+}
+
+# Outside the network namespace: packages may need the network. Then the
+# script starts again in a namespace of its own (see
+# tests/e2e/lib/in_private_network.sh), where the game's copies meet only
+# each other, with OLD as a program or a build folder.
+if [ -z "${MASHMETER_PRIVATE_NETWORK:-}" ]; then
+  bash "$root/scripts/deps.sh"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMASHMETER_BENCH=ON >/dev/null
+  case $mode in
+    table) targets=(mashmeter xprobe ref_window ref_text pad_burst limit_loop key_route loop_rate present_cost wprobe) ;;
+    loop-rate) targets=(loop_rate) old_target=loop_rate ;;
+    desktops) targets=(loop_rate present_cost mashmeter xprobe wprobe) ;;
+    history) targets=(mashmeter mashmeter-report history_bench) old_target=mashmeter ;;
+    page) targets=(mashmeter-report history_bench) old_target=mashmeter-report ;;
+  esac
+  cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
+  if [ -n "$old" ] && [ ! -e "$old" ]; then
+    build_commit "$old" "$old_target"
+    old=$COMMIT_BUILD
+    [ "$mode" = loop-rate ] || old=$(built_program "$COMMIT_BUILD" "$old_target")
+  fi
+  # The runs page starts no game, and its browser's npm packages may need
+  # the network.
+  [ "$mode" != page ] || exec bash "$root/bench/history/page.sh" "$build" ${old:+"$old"}
+  exec bash "$root/tests/e2e/lib/in_private_network.sh" bash "$0" ${1:+"$1"} ${old:+"$(realpath "$old")"}
+fi
+
+case $mode in
+  loop-rate) exec bash "$root/bench/loop_rate.sh" "$build" ${old:+"$old"} ;;
+  desktops) exec bash "$root/bench/desktops.sh" "$build" ;;
+  history) exec bash "$root/bench/history/history.sh" "$build" "$old" ;;
+esac
 
 # From here on a failed measurement shows as "error" in its row; it does not
 # stop the others.
@@ -33,9 +120,7 @@ source "$perf/bench_lib.sh"
 # Large enough for the game at a display scale of 2 (1280 x 960).
 start_xvfb 24 2560x1440
 make_workdir
-# A runtime directory of its own; the private network namespace that
-# lib/xvfb.sh sets up keeps the game's single-instance lock apart from copies
-# running elsewhere on the machine.
+# A runtime directory of its own.
 export XDG_RUNTIME_DIR=$WORKDIR/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
@@ -237,5 +322,5 @@ echo "  start-up ref, font file (us):  ${startup_pre[*]}"
 echo "  game exit codes: session=$exit_session scaled=$exit_scaled burst=$exit_burst"
 echo "  load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-echo "X11 and Wayland side by side (bench/desktops.sh):"
+echo "X11 and Wayland side by side (--desktops):"
 bash "$root/bench/desktops.sh" "$build" 2>/dev/null

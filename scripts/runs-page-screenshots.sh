@@ -8,6 +8,9 @@
 # Usage: scripts/runs-page-screenshots.sh GAME-BINARY MASHMETER-REPORT [OUT]
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The game's copies here meet only each other: the script runs in a network
+# namespace of its own (see tests/e2e/lib/in_private_network.sh).
+[ -n "${MASHMETER_PRIVATE_NETWORK:-}" ] || exec bash "$root/tests/e2e/lib/in_private_network.sh" bash "$0" "$@"
 source "$root/tests/e2e/lib/xvfb.sh"
 source "$root/tests/e2e/lib/game.sh"
 [ $# -ge 2 ] || fail "usage: $0 GAME-BINARY MASHMETER-REPORT [OUT]"

@@ -8,6 +8,9 @@
 # Without a binary it builds the game (Release) into build/, as play.sh does.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The game's copies here meet only each other: the script runs in a network
+# namespace of its own (see tests/e2e/lib/in_private_network.sh).
+[ -n "${MASHMETER_PRIVATE_NETWORK:-}" ] || exec bash "$root/tests/e2e/lib/in_private_network.sh" bash "$0" "$@"
 source "$root/tests/e2e/lib/xvfb.sh"
 source "$root/tests/e2e/lib/game.sh"
 source "$root/tests/e2e/lib/openbox.sh"

@@ -6,10 +6,12 @@
 #   2. appending a run's line of 150 press times (1,000 appends);
 #   3. mashmeter-report on 10,000 runs of about 150 presses each: time and
 #      peak memory, median of three.
-# Usage: bench/history/history.sh BUILD_DIR GAME_WITHOUT_PRESS_TIMES
-#   BUILD_DIR: a Release build of this tree (cmake -DCMAKE_BUILD_TYPE=Release)
-#   GAME_WITHOUT_PRESS_TIMES: the game built from the commit before History.csv,
-#   e.g. git archive 3c7f765 | tar -x -C /tmp/base, then a Release build there.
+# A piece of scripts/bench.sh (--history OLD), which builds it, and OLD when
+# it names a commit, and starts it in a network namespace of its own.
+#   bench/history/history.sh BUILD_DIR GAME_WITHOUT_PRESS_TIMES
+#   BUILD_DIR: a Release build of this tree
+#   GAME_WITHOUT_PRESS_TIMES: the game built from the commit before
+#   History.csv (3c7f765)
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR GAME_WITHOUT_PRESS_TIMES" >&2; exit 2; }
 build=$(realpath "$1")

@@ -4,11 +4,12 @@
 # page's size, the time to make it and the report's peak memory (median of
 # three), and the time Debian's chromium takes to show it, as the browser's
 # own timings give it (median of five, bench/history/page_show.mjs through
-# playwright-core).
-# Usage: bench/history/page.sh BUILD_DIR [REFERENCE_REPORT]
+# playwright-core). A piece of scripts/bench.sh (--page [OLD]), which
+# builds it, and OLD when it names a commit.
+#   bench/history/page.sh BUILD_DIR [REFERENCE_REPORT]
 #   BUILD_DIR: a Release build of this tree with the benchmarks
 #   REFERENCE_REPORT: e.g. mashmeter-report built from the commit before the
-#   page's rework (git archive c6c5bca | tar -x -C DIR, then a Release build)
+#   page's rework (c6c5bca)
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [REFERENCE_REPORT]" >&2; exit 2; }
 build=$(realpath "$1")

@@ -1,5 +1,6 @@
 #include "stats.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 
 int MakeSamples(Samples* s, int capacity) {
@@ -32,4 +33,11 @@ int64_t Percentile(const Samples* s, int p) {
     long rank = ((long)p * s->count + 99) / 100;
     if (rank < 1) rank = 1;
     return s->values[rank - 1];
+}
+
+void PrintLatency(Samples* s, int timeouts, int64_t start_us) {
+    SortSamples(s);
+    printf("samples=%d median_us=%lld p99_us=%lld max_us=%lld timeouts=%d start_us=%lld\n", s->count,
+           (long long)Percentile(s, 50), (long long)Percentile(s, 99), (long long)Percentile(s, 100),
+           timeouts, (long long)start_us);
 }

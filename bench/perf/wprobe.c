@@ -226,10 +226,7 @@ int main(int argc, char** argv) {
         else
             AddSample(&samples, us);
     }
-    SortSamples(&samples);
-    printf("samples=%d median_us=%lld p99_us=%lld max_us=%lld timeouts=%d start_us=%lld\n", samples.count,
-           (long long)Percentile(&samples, 50), (long long)Percentile(&samples, 99),
-           (long long)Percentile(&samples, 100), timeouts, (long long)first);
+    PrintLatency(&samples, timeouts, first);
     FreeSamples(&samples);
     free(shown);
     wl_display_disconnect(w.display);

@@ -58,24 +58,11 @@ SDL_AUTO_UPDATE_JOYSTICKS|0'
 
 row_sway() {
   source "$GAME_SOURCE/tests/e2e/lib/sway.sh"
-  unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
-  enter_game_workdir
-  pick_player
-  copy_settings
-  cp "$game" ./mashmeter || fail "cannot copy the game"
-  share_workdir
-  start_sway
-  start_keyboard
+  enter_sway_workdir "$game"
+  start_sway_desktop
   PLAYER_ENV+=("${PLAYER_VARIABLES[@]}")
-  start_game_as_player "$WORKDIR/mashmeter"
-  local node='' i
-  for _ in $(seq 1 200); do
-    node=$(game_node)
-    [ -n "$node" ] && [ "$(jq -r .focused <<<"$node")" = true ] && break
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$node" ] || fail "sway: expected the game's window within 20 s; game output: $(cat game.out); log: $(cat Log.txt 2>/dev/null)"
+  start_game_in_sway
+  local i
   wait_for_screen start_screen 10 || fail "sway: expected the start screen, see the saved shot"
   # The Wayland driver keeps SDL's renderer for the window's pixels.
   expect_overridden sway 'SDL_RENDER_VSYNC|0

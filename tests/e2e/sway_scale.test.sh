@@ -16,28 +16,14 @@ game=$(realpath "$1")
 source "$2/tests/e2e/lib/xvfb.sh"
 source "$2/tests/e2e/lib/game.sh"
 source "$2/tests/e2e/lib/sway.sh"
-unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
-enter_game_workdir
-pick_player
-copy_settings
-cp "$game" ./mashmeter || fail "cannot copy the game"
-share_workdir
+enter_sway_workdir "$game"
 # A buffer left at scale 1 would be blended up, and its blocks would not be solid.
-start_sway 'output * resolution 1920x1200 scale 2 scale_filter linear'
-start_keyboard
+start_sway_desktop 'output * resolution 1920x1200 scale 2 scale_filter linear'
 
 # The game's Wayland requests go to game.out: the buffers it hands over.
 PLAYER_ENV+=(WAYLAND_DEBUG=client)
-start_game_as_player "$WORKDIR/mashmeter"
-node=
-for _ in $(seq 1 200); do
-  node=$(game_node)
-  [ -n "$node" ] && [ "$(jq -r .focused <<<"$node")" = true ] && break
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$node" ] || fail "expected the game's window in sway within 20 s, got none; game output: $(cat game.out); log: $(cat Log.txt 2>/dev/null)"
-size=$(jq -r '"\(.window_rect.width)x\(.window_rect.height)"' <<<"$node")
+start_game_in_sway
+size=$(jq -r '"\(.window_rect.width)x\(.window_rect.height)"' <<<"$GAME_NODE")
 [ "$size" = 640x480 ] || fail "expected the window 640x480 in the compositor's units, got $size"
 # Buffers from shared memory (wl_shm_pool.create_buffer) or from dmabufs
 # (zwp_linux_buffer_params_v1.create_immed).
@@ -67,9 +53,7 @@ convert shot.png -sample 200% blocks-again.png
 differing=$(compare -metric AE scaled.png blocks-again.png null: 2>&1 || true)
 [ "$differing" = 0 ] || fail "expected every game pixel as a solid 2x2 block, $differing pixels differ; see $WORKDIR/scaled.png"
 
-as_player swaymsg '[app_id="mashmeter"] kill' >/dev/null || fail "swaymsg could not close the game's window"
-wait_game_exit 5
-[ "$GAME_STATUS" = 0 ] || fail "expected exit code 0 after the close, got $GAME_STATUS"
+close_game_in_sway
 
 # 3. A fractional output scale.
 as_player swaymsg 'output * scale 1.5' >/dev/null || fail "swaymsg could not set the output's scale to 1.5"
@@ -81,8 +65,6 @@ done
 [ "$(buffer_sizes)" = '640x480 ' ] || fail "expected 640x480 buffers at output scale 1.5, got '$(buffer_sizes)'"
 grep -q '^display 0: 1920x1200 pixels shown as 1280x800, a fractional scale: the compositor scales the window, which may blur$' Log.txt ||
   fail "expected Log.txt to say that the compositor scales the window at 1.5, got: $(cat Log.txt)"
-as_player swaymsg '[app_id="mashmeter"] kill' >/dev/null || fail "swaymsg could not close the game's window"
-wait_game_exit 5
-[ "$GAME_STATUS" = 0 ] || fail "expected exit code 0 after the close at 1.5, got $GAME_STATUS"
+close_game_in_sway "at 1.5"
 
 echo "PASS: Wayland output at scale 2: window 640x480, buffer 1280x960, each game pixel a solid 2x2 block; at 1.5 a 640x480 buffer, logged"

@@ -20,16 +20,9 @@ game=$(realpath "$1")
 source "$2/tests/e2e/lib/xvfb.sh"
 source "$2/tests/e2e/lib/game.sh"
 source "$2/tests/e2e/lib/sway.sh"
-unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
-enter_game_workdir
-pick_player
-copy_settings
-# The player may not reach the build tree: the game is copied beside its files.
-cp "$game" ./mashmeter || fail "cannot copy the game"
+enter_sway_workdir "$game"
 cc -o sdl_key_sink "$2/tests/e2e/sdl_key_sink.c" $(sdl2-config --cflags --libs) || fail "cannot build sdl_key_sink"
-share_workdir
-start_sway
-start_keyboard
+start_sway_desktop
 
 # wtype arguments for COUNT presses of KEY, held 8 ms, released 15 ms.
 presses() {
@@ -53,15 +46,7 @@ done
 [ "$(sink_presses)" = 0 ] || fail "expected the other window to open, got: $(cat sink.out)"
 
 # 1. Start.
-start_game_as_player "$WORKDIR/mashmeter"
-node=
-for _ in $(seq 1 200); do
-  node=$(game_node)
-  [ -n "$node" ] && [ "$(jq -r .focused <<<"$node")" = true ] && break
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$node" ] || fail "expected the game's window in sway within 20 s, got none; game output: $(cat game.out); log: $(cat Log.txt 2>/dev/null)"
+start_game_in_sway
 if [ -n "${NETNS_PID:-}" ]; then
   [ "$(readlink "/proc/$GAME_PID/ns/net")" = "$(readlink "/proc/$NETNS_PID/ns/net")" ] ||
     fail "expected the game in the test's network namespace, got $(readlink "/proc/$GAME_PID/ns/net")"
@@ -69,7 +54,7 @@ fi
 grep -q '^video driver wayland$' Log.txt || fail "expected Log.txt to name SDL's Wayland driver, got: $(cat Log.txt)"
 # node field | expected
 while IFS='|' read -r what want; do
-  got=$(jq -r "$what" <<<"$node")
+  got=$(jq -r "$what" <<<"$GAME_NODE")
   [ "$got" = "$want" ] || fail "expected $what of the game's window to be $want, got $got"
 done <<'ROWS'
 .type|floating_con
@@ -108,9 +93,7 @@ wait_run_line 1 5 || fail "expected a run line in Log.txt, got: $(cat Log.txt)"
 [ "$(sink_presses)" = 30 ] || fail "expected the other window to receive the 30 presses typed there, got '$(sink_presses)'"
 
 # 4. The compositor closes the window.
-as_player swaymsg '[app_id="mashmeter"] kill' >/dev/null || fail "swaymsg could not close the game's window"
-wait_game_exit 5
-[ "$GAME_STATUS" = 0 ] || fail "expected exit code 0 after the close, got $GAME_STATUS; output: $(cat game.out)"
+close_game_in_sway
 [ "$(hiscore_bytes)" = 06000000 ] || fail "expected HiScore.dat to keep 6 after the close, got bytes $(hiscore_bytes)"
 
 echo "PASS: Wayland driver under sway as $PLAYER${GAME_WRAPPER[*]:+ (in a network namespace of its own)}; floating 640x480, focused, start screen; second copy refused; 63 presses saved 6, 30 typed into another window not counted; closed with exit 0"

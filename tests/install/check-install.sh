@@ -15,6 +15,9 @@ set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 src=$(cd "$(dirname "$0")/../.." && pwd)
+# The game's copies here meet only each other: the script runs in a network
+# namespace of its own (see tests/e2e/lib/in_private_network.sh).
+[ -n "${MASHMETER_PRIVATE_NETWORK:-}" ] || exec bash "$src/tests/e2e/lib/in_private_network.sh" bash "$0" "$@"
 # shellcheck source=../e2e/lib/xvfb.sh
 source "$src/tests/e2e/lib/xvfb.sh"
 

@@ -46,7 +46,7 @@ end_game_at_exit() {
 
 # A private $XDG_RUNTIME_DIR: nothing of a desktop session running on this
 # machine reaches the test's copies (the single-instance lock is kept apart
-# by the private network namespace, see lib/xvfb.sh).
+# by the private network namespace, see lib/in_private_network.sh).
 enter_game_workdir() {
   make_workdir
   cd "$WORKDIR" || fail "no working directory"

@@ -16,6 +16,17 @@
 #   game_node              the game's window in sway's tree, as JSON
 #   capture FILE           (replaces game.sh's) the client area, taken by grim
 #
+# What the tests of the game on sway share:
+#   enter_sway_workdir BINARY    a working directory outside any X display
+#                          with the settings file and a copy of the game the
+#                          player can run, ./mashmeter; picks the player
+#   start_sway_desktop [CONFIG]  hands the directory to the player, starts
+#                          sway (CONFIG as for start_sway) and the keyboard
+#   start_game_in_sway     starts ./mashmeter as the player and waits up to
+#                          20 s for its window to have the focus -> GAME_NODE
+#   close_game_in_sway [WHEN]    closes the game's window from the
+#                          compositor; the game must end with 0 within 5 s
+#
 # GAME_WRAPPER, an array, goes before the player's command whenever a copy of
 # the game is started: root runs every copy of the test in one network
 # namespace of the test's own by default, so that the test's copies meet
@@ -127,4 +138,39 @@ capture() {
   node=$(game_node)
   [ -n "$node" ] || return 1
   as_player grim -g "$(jq -r '"\(.rect.x + .window_rect.x),\(.rect.y + .window_rect.y) \(.window_rect.width)x\(.window_rect.height)"' <<<"$node")" "$1"
+}
+
+enter_sway_workdir() {
+  unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+  enter_game_workdir
+  pick_player
+  copy_settings
+  # The player may not reach the build tree: the game is copied beside its files.
+  cp "$1" ./mashmeter || fail "cannot copy the game"
+}
+
+start_sway_desktop() {
+  share_workdir
+  start_sway "${1:-}"
+  start_keyboard
+}
+
+start_game_in_sway() {
+  start_game_as_player "$WORKDIR/mashmeter"
+  GAME_NODE=
+  for _ in $(seq 1 200); do
+    GAME_NODE=$(game_node)
+    [ -n "$GAME_NODE" ] && [ "$(jq -r .focused <<<"$GAME_NODE")" = true ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$GAME_NODE" ] ||
+    fail "expected the game's window in sway within 20 s, got none; game output: $(cat game.out); log: $(cat Log.txt 2>/dev/null)"
+}
+
+close_game_in_sway() {
+  as_player swaymsg '[app_id="mashmeter"] kill' >/dev/null || fail "swaymsg could not close the game's window"
+  wait_game_exit 5
+  [ "$GAME_STATUS" = 0 ] ||
+    fail "expected exit code 0 after the close${1:+ $1}, got $GAME_STATUS; game output: $(tail -n 20 game.out)"
 }

@@ -1,20 +1,11 @@
 # shellcheck shell=bash
 # Sourced by the end-to-end tests, the install check and the benchmarks.
 #
-# A script that sources this file first starts itself again in a network
-# namespace of its own, here, before anything else. The game's
-# single-instance lock is an abstract socket, and abstract sockets belong to
-# the network namespace: so every copy of the game that one script starts
-# meets the others of that script (a second copy is refused as it should be),
-# and never a copy run by another test, a benchmark or a player on this
-# machine. X clients still reach the private Xvfb through its socket file in
-# /tmp/.X11-unix; Wayland compositors and wineserver use socket files too.
-# As root the namespace is a bare `unshare --net`; any other user gets
-# `unshare --user --map-current-user --net`, a user namespace that maps only
-# that user, with the same ids as outside, so the tests run without root.
-# Processes the script starts (runuser, setpriv, sway, wine) stay inside.
-# MASHMETER_PRIVATE_NETWORK=1 in the environment marks a script as already
-# inside one (set on the way in), so it is not started again.
+# Such a script runs in a network namespace of its own, where the game's
+# single-instance lock meets only the script's own copies: CTest starts it
+# through lib/in_private_network.sh, and so do the scripts a person runs, on
+# their first lines. A script that finds itself outside one
+# (MASHMETER_PRIVATE_NETWORK unset) goes on, with a warning.
 #
 #   start_xvfb [depth] [size]
 #                        starts a private Xvfb (default depth 24, 1024x768) on a display
@@ -24,17 +15,9 @@
 #   at_exit COMMAND      runs COMMAND when the shell exits, newest first
 #   fail MESSAGE         prints and exits 1
 
-if [ -z "${MASHMETER_PRIVATE_NETWORK:-}" ] && [ -f "$0" ]; then
-  export MASHMETER_PRIVATE_NETWORK=1
-  if [ "$(id -u)" = 0 ]; then
-    _private_network=(unshare --net)
-  else
-    _private_network=(unshare --user --map-current-user --net)
-  fi
-  if "${_private_network[@]}" true 2>/dev/null; then
-    exec "${_private_network[@]}" -- bash "$0" "$@"
-  fi
-  echo "warning: no private network namespace; a running copy of the game may refuse this script's copies" >&2
+if [ -z "${MASHMETER_PRIVATE_NETWORK:-}" ]; then
+  echo "warning: not in a network namespace of its own (start it through tests/e2e/lib/in_private_network.sh);" \
+       "a running copy of the game may refuse this script's copies" >&2
 fi
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
