@@ -2,7 +2,7 @@
 
 #include "app/program.h"
 #include "measure/layout.h"
-#include "platform/sdl/font/texts_to_draw.h"
+#include "platform/texts_to_draw.h"
 
 int main() {
     // The kit's default font must draw every text of the screen.

@@ -6,7 +6,7 @@
 #include "measure/layout.h"
 #include "platform/kit.h"
 #include "platform/sdl/font/default_font.h"
-#include "platform/sdl/font/texts_to_draw.h"
+#include "platform/texts_to_draw.h"
 #include "platform/sdl/kit_log.h"
 #include "tests/font/kit_doubles.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/sdl/font/texts_to_draw.h"
+#include "platform/texts_to_draw.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/sdl/font/code_page.h"
 #include "platform/sdl/font/font_internal.h"
 
-// The distinct characters of the texts to draw (texts_to_draw.h) as the
+// The distinct characters of the texts to draw (platform/texts_to_draw.h) as the
 // character set reads them, in the order they first appear; the characters
 // the code page cannot read are left out.
 std::vector<uint32_t> ScreenCharacters(CodePageReader* reader, const CharsetInfo& charset);
