@@ -11,4 +11,7 @@ cmake --build "$root/build" -j"$(nproc)"
 cd "$root/build"
 # Tests that time nothing run side by side; those that measure time or share
 # a display run alone (RUN_SERIAL).
-ctest --output-on-failure --timeout 300 -j"$(nproc)" "$@"
+# One test more than processors: the end-to-end tests that run side by side
+# spend most of their time waiting for a ten-second run to end. Those that
+# measure time run alone (RUN_SERIAL) all the same.
+ctest --output-on-failure --timeout 300 -j"$(($(nproc) + 1))" "$@"

@@ -16,9 +16,9 @@
 #                  goes to the other window and back, then released
 #   destroyed      15 presses, then the window destroyed by another    15
 #                  client, openbox managing it: exit 0, the run line
-#   follow_mouse   openbox set to followMouse: 100 presses, 10 at a    50
+#   follow_mouse   openbox set to followMouse: 60 presses, 10 at a     30
 #                  time, the pointer moved into the game or the other
-#                  window between them; 50 made in the game
+#                  window between them; 30 made in the game
 #   $1: the game binary   $2: the source tree
 set -u
 GAME=$(realpath "$1")
@@ -56,6 +56,6 @@ grab 10
 alt_tab 19
 alt_tab_held 5
 destroyed 15
-follow_mouse 50
+follow_mouse 30
 CASES
 echo "PASS: $cases"

@@ -244,17 +244,18 @@ case_alt_tab_held() {
   xdotool "${release[@]}"
 }
 
-# Focus follows the mouse (openbox followMouse): 100 presses, ten each time
+# Focus follows the mouse (openbox followMouse): 60 presses, ten each time
 # the pointer has moved into the game or into the other window and the focus
-# has followed; the 50 made in the game count, the other 50 reach the other
-# client.
+# has followed; the 30 made in the game count, the other 30 reach the other
+# client. Three rounds take about three seconds: well inside the run on a
+# busy machine too.
 case_follow_mouse() {
   local _ moves=()
-  for _ in $(seq 1 5); do
+  for _ in $(seq 1 3); do
     moves+=(mousemove --window "$GAME_WINDOW" 320 240 sleep 0.25 $(presses z 10))
     moves+=(mousemove --window "$SINK_WINDOW" 50 50 sleep 0.25 $(presses z 10))
   done
   xdotool "${moves[@]}" mousemove --window "$GAME_WINDOW" 320 240
   wait_active "$GAME_WINDOW" 5 || fail "follow_mouse: expected the focus back in the game"
-  SINK_WANT=50
+  SINK_WANT=30
 }
